@@ -1,0 +1,131 @@
+#include "panel/frm_program.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "panel/frm_program_texts.h"
+#include "platform/pictures.h"
+#include "platform/twips.h"
+
+namespace pelmora {
+
+FrmProgram::FrmProgram(Services services, QWidget *parent)
+    : QMainWindow(parent), services_(std::move(services))
+{
+    setObjectName(QStringLiteral("FrmProgram"));
+    setWindowTitle(texts::Caption);
+    setWindowIcon(pictures::programIcon());
+
+    auto *client = new QWidget(this);
+    client->setFixedSize(px(11700), px(7650));
+    setCentralWidget(client);
+    panel_ = new ServoPanel(client);
+    setup_ = new SetupPage(client);
+    edit_ = new EditPage(client);
+    timer_ = new TickTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+
+    linkMessage_ = new QLabel(this);
+    linkMessage_->setObjectName(QStringLiteral("LinkMessage"));
+    statusBar()->addWidget(linkMessage_, 1);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->hide();
+
+    buildMenus();
+    connectControls();
+    connect(&services_.link, &SerialLink::problem, this, &FrmProgram::reportLinkProblem);
+
+    // The window keeps its size: the panel's layout is fixed.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+FrmProgram::~FrmProgram() = default;
+
+void FrmProgram::buildMenus()
+{
+    auto item = [this](QMenu *menu, const QString &caption, const char *name, const QKeySequence &keys,
+                       void (FrmProgram::*handler)()) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    MenuFile = menuBar()->addMenu(texts::MenuFile);
+    MenuFile->setObjectName(QStringLiteral("MenuFile"));
+    MenuOpen = item(MenuFile, texts::MenuOpen, "MenuOpen", QKeySequence(Qt::CTRL | Qt::Key_O), &FrmProgram::MenuOpen_Click);
+    MenuSave = item(MenuFile, texts::MenuSave, "MenuSave", QKeySequence(Qt::CTRL | Qt::Key_S), &FrmProgram::MenuSave_Click);
+    Barra = MenuFile->addSeparator();
+    Barra->setObjectName(QStringLiteral("Barra"));
+    MenuNuevoPGM = item(MenuFile, texts::MenuNuevoPGM, "MenuNuevoPGM", QKeySequence(Qt::Key_F4), &FrmProgram::MenuNuevoPGM_Click);
+    MenuOpenPGM = item(MenuFile, texts::MenuOpenPGM, "MenuOpenPGM", QKeySequence(Qt::Key_F8), &FrmProgram::MenuOpenPGM_Click);
+    MenuSavePGM = item(MenuFile, texts::MenuSavePGM, "MenuSavePGM", QKeySequence(Qt::Key_F12), &FrmProgram::MenuSavePGM_Click);
+    MenuExit = item(MenuFile, texts::MenuExit, "MenuExit", QKeySequence(Qt::CTRL | Qt::Key_Q), &FrmProgram::MenuExit_Click);
+
+    MenuCon = menuBar()->addMenu(texts::MenuCon);
+    MenuCon->setObjectName(QStringLiteral("MenuCon"));
+    MenuSetup = item(MenuCon, texts::MenuSetup, "MenuSetup", QKeySequence(Qt::CTRL | Qt::Key_C), &FrmProgram::MenuSetup_Click);
+    MenuEdit = item(MenuCon, texts::MenuEdit, "MenuEdit", QKeySequence(Qt::CTRL | Qt::Key_E), &FrmProgram::MenuEdit_Click);
+
+    MenuAyuda = menuBar()->addMenu(texts::MenuAyuda);
+    MenuAyuda->setObjectName(QStringLiteral("MenuAyuda"));
+    MenuCable = item(MenuAyuda, texts::MenuCable, "MenuCable", QKeySequence(Qt::Key_F1), &FrmProgram::MenuCable_Click);
+    MenuAbout = item(MenuAyuda, texts::MenuAbout, "MenuAbout", QKeySequence(), &FrmProgram::MenuAbout_Click);
+
+    // Window-wide shortcuts: the edit page's text box must not swallow Ctrl+C and Ctrl+E.
+    for (QAction *action : {MenuOpen, MenuSave, MenuNuevoPGM, MenuOpenPGM, MenuSavePGM, MenuExit, MenuSetup,
+                            MenuEdit, MenuCable})
+        action->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+void FrmProgram::connectControls()
+{
+    for (int i = 0; i < 16; ++i) {
+        connect(Servo(i), &ServoSlider::userChanged, this, [this, i] { Servo_Change(i); });
+        connect(ScrServo(i), &QScrollBar::valueChanged, this, [this, i] { ScrServo_Change(i); });
+        connect(TxtNameServo(i), &QLineEdit::textChanged, this, [this, i] { TxtNameServo_Change(i); });
+        connect(ServoON(i), &ToggleButton::Click, this, [this, i] { ServoON_Click(i); });
+        connect(ScrLiMax(i), &QScrollBar::valueChanged, this, [this, i] { ScrLiMax_Change(i); });
+        connect(ScrLiMin(i), &QScrollBar::valueChanged, this, [this, i] { ScrLiMin_Change(i); });
+        connect(TglLink(i), &ToggleButton::Click, this, [this, i] { TglLink_Click(i); });
+        connect(TglInv(i), &ToggleButton::Click, this, [this, i] { TglInv_Click(i); });
+    }
+    connect(OptComm1(), &QRadioButton::clicked, this, &FrmProgram::OptComm1_Click);
+    connect(OptComm2(), &QRadioButton::clicked, this, &FrmProgram::OptComm2_Click);
+
+    connect(timer_, &TickTimer::Timer, this, &FrmProgram::Timer1_Timer);
+    connect(edit_->TglRapid, &ToggleButton::Click, this, &FrmProgram::TglRapid_Click);
+    connect(edit_->TglSlow, &ToggleButton::Click, this, &FrmProgram::TglSlow_Click);
+    connect(edit_->TglSlow2, &ToggleButton::Click, this, &FrmProgram::TglSlow2_Click);
+    connect(edit_->GSPausa, &ServoSlider::userChanged, this, &FrmProgram::GSPausa_Change);
+    for (int m = 0; m < 20; ++m) {
+        connect(TglMemo(m), &ToggleButton::Click, this, [this, m] { TglMemo_Click(m); });
+        connect(TglPlay(m), &ToggleButton::Click, this, [this, m] { TglPlay_Click(m); });
+        connect(TxtNameMemo(m), &QLineEdit::textChanged, this, [this, m] { TxtNameMemo_Change(m); });
+    }
+
+    connect(edit_->CmdPlay, &QPushButton::clicked, this, &FrmProgram::CmdPlay_Click);
+    connect(edit_->CmdPause, &QPushButton::clicked, this, &FrmProgram::CmdPause_Click);
+    connect(edit_->CmdStop, &QPushButton::clicked, this, &FrmProgram::CmdStop_Click);
+    connect(edit_->Image7, &QToolButton::clicked, this, &FrmProgram::Image7_Click);
+    connect(edit_->Image1, &QToolButton::clicked, this, &FrmProgram::Image1_Click);
+    connect(edit_->Image9, &QToolButton::clicked, this, &FrmProgram::Image9_Click);
+    connect(edit_->EditNew, &QPushButton::clicked, this, &FrmProgram::EditNew_Click);
+    connect(edit_->EditOpen, &QPushButton::clicked, this, &FrmProgram::EditOpen_Click);
+    connect(edit_->EditSave, &QPushButton::clicked, this, &FrmProgram::EditSave_Click);
+}
+
+void FrmProgram::reportLinkProblem(const QString &text)
+{
+    // Told once: a panel that keeps nagging is worse than one quiet line.
+    if (linkProblemShown_)
+        return;
+    linkProblemShown_ = true;
+    linkMessage_->setText(text);
+    statusBar()->show();
+}
+
+} // namespace pelmora

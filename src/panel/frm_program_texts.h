@@ -1,0 +1,48 @@
+#pragma once
+// The main window's own texts, in one place. Trailing blanks are part of them.
+#include <QString>
+
+namespace pelmora::texts {
+
+inline const QString Caption = QStringLiteral("Pelmora 2 ");
+inline const QString NoTitleSetup = QStringLiteral("NoTitle.pm2");
+inline const QString NoNameProgram = QStringLiteral("NoName.txt");
+
+// Setup files
+inline const QString SetupFilter = QStringLiteral("All Files (*.*)|*.*|Panel Setup ") + QStringLiteral("(*.PM2)|*.pm2");
+inline const QString SetupExt = QStringLiteral(".pm2");
+inline const QString SaveSetupTitle = QStringLiteral("Save ");
+inline const QString OpenSetupTitle = QStringLiteral("Open Control Panel ");
+inline const QString SavedCaption = QStringLiteral("Pelmora :    ");
+inline const QString SaveFailedCaption = QStringLiteral("Pelmora : Error al guardar los datos");
+inline const QString OpenFailedCaption = QStringLiteral("Pelmora: Error al leer los datos");
+inline const QString DefaultSetupFile = QStringLiteral("default.pm2");
+
+// Program files
+inline const QString ProgramFilter = QStringLiteral("All Files (*.*)|*.*|Programs ") + QStringLiteral("(*.TXT)|*.txt");
+inline const QString ProgramExt = QStringLiteral(".txt");
+inline const QString OpenProgramTitle = QStringLiteral("Open Program ");
+inline const QString SaveProgramTitle = QStringLiteral("Guardar Programa/Save Program ");
+
+// Player status
+inline const QString DelayStatus = QStringLiteral("Delay ");
+inline const QString PausedStatus = QStringLiteral("Paused");
+inline const QString StopStatus = QStringLiteral("Stop");
+inline const QString EndStatus = QStringLiteral("End");
+
+// Menus
+inline const QString MenuFile = QStringLiteral("&File");
+inline const QString MenuOpen = QStringLiteral("&Open Config");
+inline const QString MenuSave = QStringLiteral("&Save Config");
+inline const QString MenuNuevoPGM = QStringLiteral("&New Program");
+inline const QString MenuOpenPGM = QStringLiteral("Open &Program");
+inline const QString MenuSavePGM = QStringLiteral("Save Program");
+inline const QString MenuExit = QStringLiteral("Salir/Exit");
+inline const QString MenuCon = QStringLiteral("Control");
+inline const QString MenuSetup = QStringLiteral("&Setup");
+inline const QString MenuEdit = QStringLiteral("&Edit");
+inline const QString MenuAyuda = QStringLiteral("&Help");
+inline const QString MenuCable = QStringLiteral("Help Topics");
+inline const QString MenuAbout = QStringLiteral("About");
+
+} // namespace pelmora::texts

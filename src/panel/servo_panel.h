@@ -1,0 +1,33 @@
+#pragma once
+// The servo panel: 16 channel columns of slider, nudge bar, name and on/off.
+// It lays the controls out and exposes them; the window gives them behaviour.
+#include <QFrame>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <array>
+
+#include "platform/servo_slider.h"
+#include "platform/toggle_button.h"
+
+namespace pelmora {
+
+class ServoColumn : public QWidget {
+    Q_OBJECT
+public:
+    ServoColumn(int channel, QWidget *parent);
+
+    ServoSlider *Servo;
+    QScrollBar *ScrServo;
+    QLineEdit *TxtNameServo;
+    ToggleButton *ServoON;
+};
+
+class ServoPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit ServoPanel(QWidget *parent);
+
+    std::array<ServoColumn *, 16> columns{};
+};
+
+} // namespace pelmora

@@ -1,0 +1,55 @@
+#include "platform/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace pelmora {
+
+namespace {
+
+// "All Files (*.*)|*.*|Programs (*.TXT)|*.txt" becomes Qt's name filters,
+// each description followed by its pattern in parentheses.
+QStringList nameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString pattern = parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1];
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], pattern);
+    }
+    return filters;
+}
+
+std::optional<FileChoice> run(const FileDialogRequest &request, QWidget *owner, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(owner, request.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QStringList filters = nameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    QString ext = request.defaultExt;
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    dialog.setDefaultSuffix(ext);
+    dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
+    return FileChoice{path, QFileInfo(path).fileName()};
+}
+
+} // namespace
+
+std::optional<FileChoice> QtFileDialogs::showOpen(const FileDialogRequest &request, QWidget *owner)
+{
+    return run(request, owner, QFileDialog::AcceptOpen);
+}
+
+std::optional<FileChoice> QtFileDialogs::showSave(const FileDialogRequest &request, QWidget *owner)
+{
+    return run(request, owner, QFileDialog::AcceptSave);
+}
+
+} // namespace pelmora

@@ -1,0 +1,37 @@
+#pragma once
+// The program editor. Every position is counted in the text with CR LF line
+// ends (each line end two characters), whatever the widget stores inside.
+#include <QPlainTextEdit>
+
+namespace pelmora {
+
+class ProgramEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit ProgramEditor(QWidget *parent = nullptr);
+
+    QString Text() const;
+    void setText(const QString &text);
+
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+    QString SelText() const;
+    // Replaces the selection and leaves the caret behind the new text.
+    void setSelText(const QString &text);
+
+    void SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+    // Loads a program file: UTF-8 when it is valid UTF-8, Windows-1252
+    // otherwise; any line ends become CR LF. Returns false and says why.
+    bool LoadFile(const QString &path, QString *error);
+    // Saves the text as UTF-8 with CR LF line ends.
+    bool SaveFile(const QString &path, QString *error) const;
+
+private:
+    int toCrLf(int documentPosition) const;
+    int toDocument(int crLfPosition) const;
+};
+
+} // namespace pelmora

@@ -1,0 +1,36 @@
+#pragma once
+// A slider that holds a floating position. Code may set any value; the slider
+// keeps it within Min..Max. Only the user's moves raise userChanged.
+#include <QSlider>
+
+namespace pelmora {
+
+class ServoSlider : public QSlider {
+    Q_OBJECT
+public:
+    explicit ServoSlider(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    double Value() const { return value_; }
+    void setValue(double value);
+
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    void setMin(int min);
+    void setMax(int max);
+
+    void Refresh() { update(); }
+
+    // The user's own move, as a drag or a click would make it.
+    void moveByUser(int position);
+
+signals:
+    void userChanged();
+
+private:
+    void keepWithinBounds();
+
+    double value_ = 0;
+    bool settingFromCode_ = false;
+};
+
+} // namespace pelmora

@@ -1,0 +1,24 @@
+#pragma once
+// The tick clock of every wait: a precise timer with Enabled and Interval.
+#include <QTimer>
+
+namespace pelmora {
+
+class TickTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit TickTimer(QObject *parent = nullptr);
+
+    bool Enabled() const { return timer_.isActive(); }
+    void setEnabled(bool on);
+    int Interval() const { return timer_.interval(); }
+    void setInterval(int ms);
+
+signals:
+    void Timer();
+
+private:
+    QTimer timer_;
+};
+
+} // namespace pelmora

@@ -1,0 +1,30 @@
+#include "platform/toggle_button.h"
+
+namespace pelmora {
+
+ToggleButton::ToggleButton(const QString &offCaption, const QString &onCaption, QWidget *parent)
+    : QPushButton(offCaption, parent), offCaption_(offCaption), onCaption_(onCaption)
+{
+    setCheckable(true);
+    connect(this, &QPushButton::toggled, this, &ToggleButton::showState);
+    connect(this, &QPushButton::clicked, this, &ToggleButton::Click);
+}
+
+ToggleButton::ToggleButton(const QIcon &offPicture, const QIcon &onPicture, QWidget *parent)
+    : QPushButton(parent), offPicture_(offPicture), onPicture_(onPicture)
+{
+    setCheckable(true);
+    setIcon(offPicture_);
+    connect(this, &QPushButton::toggled, this, &ToggleButton::showState);
+    connect(this, &QPushButton::clicked, this, &ToggleButton::Click);
+}
+
+void ToggleButton::showState(bool on)
+{
+    if (offPicture_.isNull())
+        setText(on ? onCaption_ : offCaption_);
+    else
+        setIcon(on ? onPicture_ : offPicture_);
+}
+
+} // namespace pelmora

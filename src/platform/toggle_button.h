@@ -1,0 +1,29 @@
+#pragma once
+// A two-state button with a caption or a picture per state. Its click comes
+// from the user only, after the state has flipped; setting the state from
+// code raises nothing.
+#include <QIcon>
+#include <QPushButton>
+
+namespace pelmora {
+
+class ToggleButton : public QPushButton {
+    Q_OBJECT
+public:
+    ToggleButton(const QString &offCaption, const QString &onCaption, QWidget *parent = nullptr);
+    ToggleButton(const QIcon &offPicture, const QIcon &onPicture, QWidget *parent = nullptr);
+
+    bool Value() const { return isChecked(); }
+    void setValue(bool on) { setChecked(on); }
+
+signals:
+    void Click();
+
+private:
+    void showState(bool on);
+
+    QString offCaption_, onCaption_;
+    QIcon offPicture_, onPicture_;
+};
+
+} // namespace pelmora

@@ -1,0 +1,12 @@
+#include "platform/url_opener.h"
+
+#include <QDesktopServices>
+
+namespace pelmora {
+
+void UrlOpener::open(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace pelmora

@@ -1,0 +1,40 @@
+#pragma once
+// The setup page: limits of every channel, pair links, the port choice.
+// It lays the controls out and exposes them; the window gives them behaviour.
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <array>
+
+#include "platform/toggle_button.h"
+
+namespace pelmora {
+
+class LimitColumn : public QWidget {
+    Q_OBJECT
+public:
+    LimitColumn(int channel, QWidget *parent);
+
+    QLabel *LblMax;
+    QScrollBar *ScrLiMax;
+    QLabel *LblMaxim;
+    QLabel *LblMin;
+    QScrollBar *ScrLiMin;
+    QLabel *LblMini;
+};
+
+class SetupPage : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit SetupPage(QWidget *parent);
+
+    std::array<LimitColumn *, 16> limits{};
+    std::array<ToggleButton *, 16> TglLink{};
+    std::array<ToggleButton *, 16> TglInv{};
+    QRadioButton *OptComm1;
+    QRadioButton *OptComm2;
+    QLabel *Picture2;
+};
+
+} // namespace pelmora

@@ -1,0 +1,99 @@
+// The one road to the wire: a slider's position, its label and a linked partner.
+#include <QtTest>
+
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+
+class ServoChangeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void unlinkedMove()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        w.Servo(2)->moveByUser(100);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0264"));
+        QCOMPARE(w.LblPreloadServo(2)->text(), QStringLiteral("100"));
+        QVERIFY(w.state.SetupChanged);
+    }
+
+    void linkedPartner_data()
+    {
+        QTest::addColumn<bool>("inverted");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<double>("master");
+        QTest::addColumn<QString>("wire");
+        QTest::addColumn<QString>("partnerLabel");
+        QTest::newRow("direct +10") << false << 10 << 100.0 << "ff0064 ff016e" << "110";
+        QTest::newRow("inverted 0") << true << 0 << 100.0 << "ff0064 ff019a" << "154";
+        QTest::newRow("inverted -4") << true << -4 << 127.0 << "ff007f ff017b" << "123";
+        // The partner's slider holds its bound; the wire carries what it holds.
+        QTest::newRow("clamped at upper bound") << false << 240 << 20.0 << "ff0014 ff01fe" << "254";
+        QTest::newRow("clamped at lower bound") << false << -100 << 20.0 << "ff0014 ff0101" << "1";
+    }
+
+    void linkedPartner()
+    {
+        QFETCH(bool, inverted);
+        QFETCH(int, offset);
+        QFETCH(double, master);
+        QFETCH(QString, wire);
+        QFETCH(QString, partnerLabel);
+
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.TglLink(0)->setValue(true);
+        w.TglInv(0)->setValue(inverted);
+        w.state.LinkOffset[0] = std::int16_t(offset);
+        f.link.clear();
+        w.Servo(0)->setValue(master);
+        w.Servo_Change(0);
+        QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(w.LblPreloadServo(1)->text(), partnerLabel);
+        QVERIFY(!w.Servo(1)->isEnabled());
+    }
+
+    void fractionsRoundHalfToEven()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        w.Servo(3)->setValue(127.5);
+        w.Servo_Change(3);
+        w.Servo(3)->setValue(126.5);
+        w.Servo_Change(3);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0380 ff037e"));
+        QCOMPARE(w.LblPreloadServo(3)->text(), QStringLiteral("126.5"));
+    }
+
+    void labelUsesTheUsersDecimalSeparator()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(3)->setValue(127.5);
+        w.Servo_Change(3);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(w.LblPreloadServo(3)->text(), QStringLiteral("127,5"));
+    }
+
+    void oddChannelLinkDrivesNothing()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.TglLink(0)->setValue(true);
+        w.TglLink(15)->setValue(true);
+        f.link.clear();
+        w.Servo(1)->setValue(90);
+        w.Servo_Change(1);
+        w.Servo(15)->setValue(91);
+        w.Servo_Change(15);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff015a ff0f5b"));
+    }
+};
+
+QTEST_MAIN(ServoChangeTest)
+#include "test_servo_change.moc"

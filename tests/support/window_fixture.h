@@ -1,0 +1,65 @@
+#pragma once
+// A complete main window with recording services, started as the program
+// starts it. The About dialog that start-up shows is closed at once.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "panel/frm_program.h"
+#include "support/fakes.h"
+
+namespace pelmora::testing {
+
+// Answers the next modal dialog that opens with the given action.
+template <typename Action>
+void whenModalOpens(Action action, int timeoutMs = 5000)
+{
+    auto *timer = new QTimer;
+    auto started = std::make_shared<qint64>(0);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action, started, timeoutMs]() mutable {
+        *started += 5;
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        } else if (*started > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+struct WindowFixture {
+    RecordingLink link;
+    ScriptedFileDialogs dialogs;
+    RecordingHelp help;
+    UrlOpener urls;
+    QTemporaryDir folder;
+    int exits = 0;
+    std::unique_ptr<FrmProgram> window;
+
+    FrmProgram &create()
+    {
+        Services services{link, dialogs, help, urls, folder.path(),
+                          QDir(folder.path()).filePath(QStringLiteral("pelmora2-help.html")),
+                          [this] { ++exits; }};
+        window = std::make_unique<FrmProgram>(std::move(services));
+        return *window;
+    }
+
+    // Builds the window and runs its start-up, closing the About dialog.
+    FrmProgram &start()
+    {
+        create();
+        whenModalOpens([](QWidget *modal) { modal->close(); });
+        window->Form_Load();
+        return *window;
+    }
+};
+
+} // namespace pelmora::testing
