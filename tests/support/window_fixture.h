@@ -3,6 +3,7 @@
 // starts it. The About dialog that start-up shows is closed at once.
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -13,11 +14,12 @@
 
 namespace pelmora::testing {
 
-// Answers the next modal dialog that opens with the given action.
+// Answers the next modal dialog that opens with the given action. The watch
+// ends by itself after timeoutMs; the returned pointer lets a caller end it sooner.
 template <typename Action>
-void whenModalOpens(Action action, int timeoutMs = 5000)
+QPointer<QTimer> whenModalOpens(Action action, int timeoutMs = 5000)
 {
-    auto *timer = new QTimer;
+    auto *timer = new QTimer(qApp);
     auto started = std::make_shared<qint64>(0);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, action, started, timeoutMs]() mutable {
@@ -32,6 +34,7 @@ void whenModalOpens(Action action, int timeoutMs = 5000)
         }
     });
     timer->start();
+    return timer;
 }
 
 struct WindowFixture {
@@ -56,8 +59,9 @@ struct WindowFixture {
     FrmProgram &start()
     {
         create();
-        whenModalOpens([](QWidget *modal) { modal->close(); });
+        QPointer<QTimer> watch = whenModalOpens([](QWidget *modal) { modal->close(); });
         window->Form_Load();
+        delete watch.data();
         return *window;
     }
 };
