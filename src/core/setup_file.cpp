@@ -1,6 +1,7 @@
 #include "core/setup_file.h"
 
 #include "core/cp1252.h"
+#include "core/number_text.h"
 
 #include <bit>
 #include <cmath>
@@ -101,6 +102,16 @@ SetupBytes encodePanelSetup(const PanelSetup &setup)
     return bytes;
 }
 
+namespace {
+
+bool isPositionText(std::u16string_view text)
+{
+    const double value = readNumber(text);
+    return value >= 0 && value <= 255;
+}
+
+} // namespace
+
 SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes)
 {
     using namespace setup_offsets;
@@ -129,6 +140,10 @@ SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes)
         setup.oldValues[i] = getText(bytes, Preloads + 2 * (4 + PreloadLength) * i, PreloadLength);
         setup.currentValues[i] =
             getText(bytes, Preloads + 2 * (4 + PreloadLength) * i + 4 + PreloadLength, PreloadLength);
+        // The program only ever writes positions here; a label such as "9e9"
+        // would later have the smooth-movement tool write tens of thousands of passes.
+        if (!isPositionText(setup.oldValues[i]) || !isPositionText(setup.currentValues[i]))
+            return refused(SetupDecodeError::BadLabel);
     }
     for (std::size_t m = 0; m < MemoryCount; ++m) {
         for (std::size_t s = 0; s < 16; ++s)

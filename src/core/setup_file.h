@@ -54,7 +54,7 @@ using SetupBytes = std::array<std::uint8_t, SetupFileSize>;
 
 SetupBytes encodePanelSetup(const PanelSetup &setup);
 
-enum class SetupDecodeError { TooShort, BadPort, BadLimit, BadPosition };
+enum class SetupDecodeError { TooShort, BadPort, BadLimit, BadPosition, BadLabel };
 
 struct SetupDecodeResult {
     std::optional<PanelSetup> setup;
@@ -63,8 +63,8 @@ struct SetupDecodeResult {
 
 // Reads the first 1,314 bytes; bytes after them are ignored. A file is
 // refused whole when it is shorter, names a port other than 1 or 2, holds a
-// lower limit outside 1..253 or an upper limit outside 1..254, or a position
-// that is not a finite number.
+// lower limit outside 1..253 or an upper limit outside 1..254, a position
+// that is not a finite number, or a value label that does not read as 0..255.
 SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes);
 
 // The text of a record of n characters: cut to n, filled with blanks.

@@ -120,7 +120,7 @@ private slots:
         QTest::newRow("on the last character") << "003,127" << 7 << LineKind::Servo << 7 << 0;
         QTest::newRow("after the end") << "003,127" << 8 << LineKind::Servo << 0 << 0;
         QTest::newRow("far after the end") << "003,127" << Far << LineKind::Servo << 0 << 0;
-        QTest::newRow("before the start") << "003,127" << 0 << LineKind::Servo << 3 << 12;
+        QTest::newRow("before the start") << "123456789" << 0 << LineKind::Servo << 12 << 456;
         QTest::newRow("far before the start") << "003,127" << -1000 << LineKind::Servo << 0 << 0;
         QTest::newRow("empty text") << "" << 1 << LineKind::Servo << 0 << 0;
     }
@@ -132,9 +132,8 @@ private slots:
         QFETCH(LineKind, kind);
         QFETCH(int, servo);
         QFETCH(int, value);
-        const std::u16string exact = text.toStdU16String();
         const CommandLine expected{kind, std::int16_t(servo), std::int16_t(value)};
-        QVERIFY(pelmora::readCommandLine(exact, p) == expected);
+        QCOMPARE(describe(pelmora::readCommandLine(text.toStdU16String(), p)), describe(expected));
     }
 
     void skipCommentLine_data()
