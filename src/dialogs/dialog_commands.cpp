@@ -1,11 +1,38 @@
+#include <QMessageBox>
+
+#include "dialogs/application.h"
+#include "dialogs/frm_about.h"
+#include "dialogs/frm_advertencia.h"
 #include "panel/frm_program.h"
 
 namespace pelmora {
 
-void FrmProgram::MenuCable_Click() {}
+void FrmProgram::MenuCable_Click()
+{
+    const std::optional<QString> error = services_.help.showContents(services_.helpFile, this);
+    if (error) {
+        QMessageBox box(QMessageBox::NoIcon, application::Title, *error, QMessageBox::Ok, this);
+        box.exec();
+    }
+}
 
-void FrmProgram::MenuAbout_Click() {}
+void FrmProgram::MenuAbout_Click()
+{
+    FrmAbout about(services_.urls, this);
+    about.exec();
+}
 
-void FrmProgram::showSavePrompt(Document) {}
+void FrmProgram::showSavePrompt(Document document)
+{
+    const bool program = document == Document::Program;
+    shared.PromptFileName = program ? state.ProgramFileName : state.SetupFileName;
+    FrmAdvertencia prompt(shared.PromptFileName, [this, program] {
+        if (program)
+            EditSave_Click();
+        else
+            MenuSave_Click();
+    }, this);
+    prompt.exec();
+}
 
 } // namespace pelmora

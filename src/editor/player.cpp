@@ -1,11 +1,228 @@
 #include "panel/frm_program.h"
 
+#include <QLabel>
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "core/program_text.h"
+#include "panel/frm_program_texts.h"
+#include "platform/event_loop.h"
+
 namespace pelmora {
 
-void FrmProgram::CmdPlay_Click() {}
+// One run of the program. It plays its own copy of the text with its own
+// read position, so whatever happens in the box while it yields (an insert
+// tool, a program opened) never makes it read beyond that copy. It holds the
+// tick clock from its start to its exit, except while a delay is paused.
+class ProgramRun {
+public:
+    explicit ProgramRun(FrmProgram &window) : w_(window) {}
+    ~ProgramRun()
+    {
+        if (holdingTimer_)
+            w_.releaseTimer();
+    }
+    ProgramRun(const ProgramRun &) = delete;
+    ProgramRun &operator=(const ProgramRun &) = delete;
 
-void FrmProgram::CmdPause_Click() {}
+    void play();
 
-void FrmProgram::CmdStop_Click() {}
+private:
+    enum class Exit { Stop, End };
+
+    Exit lineLoop();
+    bool carryOut(const CommandLine &line);
+    bool delayWait(std::int16_t ticks);
+    bool delayPause();
+    bool linePause();
+    void holdTimer(bool hold);
+    void setPosition(std::int64_t position);
+    void status(const QString &text) { w_.FrmEdit()->LblSending->setText(text); }
+
+    FrmProgram &w_;
+    ProgramEditor *editor_ = w_.RtbEdit();
+    FormState &state_ = w_.state;
+    bool holdingTimer_ = false;
+    std::u16string played_;
+    std::int64_t offset_ = 0;
+    std::int64_t length_ = 0;
+    std::int64_t position_ = 1;
+};
+
+void ProgramRun::play()
+{
+    holdTimer(true);
+    state_.TickCountdown = 0;
+    played_ = editor_->SelText().toStdU16String();
+    const int savedLength = editor_->SelLength();
+    const int savedStart = editor_->SelStart();
+    editor_->SetFocus();
+    offset_ = savedStart;
+    if (played_.empty()) {
+        played_ = editor_->Text().toStdU16String();
+        offset_ = 0;
+    }
+    // Positions are 32-bit; a longer text is played up to where they reach.
+    length_ = std::min<std::int64_t>(std::int64_t(played_.size()), std::numeric_limits<std::int32_t>::max());
+    state_.PlayLength = std::int32_t(length_);
+    setPosition(1);
+    if (length_ == 0) {
+        holdTimer(false);
+        return;
+    }
+
+    if (lineLoop() == Exit::Stop) {
+        // The caret stays at the start of the line highlighted last.
+        editor_->setSelLength(0);
+        status(texts::StopStatus);
+    } else {
+        editor_->setSelStart(savedStart);
+        editor_->setSelLength(savedLength);
+        status(texts::EndStatus);
+    }
+    holdTimer(false);
+    editor_->SetFocus();
+}
+
+ProgramRun::Exit ProgramRun::lineLoop()
+{
+    for (;;) {
+        // A line that would begin on the last character is not played.
+        if (position_ >= length_)
+            return Exit::End;
+        const auto p = std::int32_t(position_);
+        if (!startsCommandLine(played_, p)) {
+            const auto next = skipCommentLine(played_, p);
+            if (!next)
+                return Exit::End;
+            setPosition(*next);
+            continue;
+        }
+        // The line and its CR, marked at its own place in the box.
+        editor_->setSelStart(int(offset_ + position_ - 1));
+        editor_->setSelLength(8);
+        if (state_.StopRequested)
+            return Exit::Stop;
+        const CommandLine line = readCommandLine(played_, p);
+        setPosition(position_ + CommandLineAdvance);
+        yieldToEventLoop();
+        if (!carryOut(line))
+            return Exit::Stop;
+        yieldToEventLoop();
+        if (state_.PauseRequested && !linePause())
+            return Exit::Stop;
+    }
+}
+
+// False when a Stop came during the line.
+bool ProgramRun::carryOut(const CommandLine &line)
+{
+    switch (line.kind) {
+    case LineKind::Delay:
+        return delayWait(line.value);
+    case LineKind::Servo:
+        // The slider keeps the value within the channel's limits.
+        w_.Servo(line.servo)->setValue(line.value);
+        w_.Servo_Change(line.servo);
+        return true;
+    case LineKind::NoOp:
+    case LineKind::OutOfFormat:
+        // A line the format gives no meaning is passed over like a no-op.
+        return true;
+    }
+    return true;
+}
+
+bool ProgramRun::delayWait(std::int16_t ticks)
+{
+    state_.TickCountdown = ticks;
+    while (state_.TickCountdown > 0) {
+        status(texts::DelayStatus + QString::number(state_.TickCountdown));
+        if (state_.StopRequested)
+            return false;
+        if (state_.PauseRequested) {
+            if (!delayPause())
+                return false;
+            // The resumed pass ends without waiting for a tick, so the ticks
+            // left show again before the count goes on.
+            yieldToEventLoop();
+            continue;
+        }
+        waitForNextEvent();
+    }
+    yieldToEventLoop();
+    return true;
+}
+
+// The clock is let go while paused, so the count keeps the ticks it had left.
+bool ProgramRun::delayPause()
+{
+    status(texts::PausedStatus);
+    holdTimer(false);
+    while (state_.PauseRequested) {
+        if (state_.StopRequested)
+            return false;
+        waitForNextEvent();
+    }
+    holdTimer(true);
+    return true;
+}
+
+// The clock keeps running; the next line plays when Pause is clicked again.
+bool ProgramRun::linePause()
+{
+    status(texts::PausedStatus);
+    while (state_.PauseRequested) {
+        if (state_.StopRequested)
+            return false;
+        waitForNextEvent();
+    }
+    return true;
+}
+
+void ProgramRun::holdTimer(bool hold)
+{
+    if (hold == holdingTimer_)
+        return;
+    holdingTimer_ = hold;
+    if (hold)
+        w_.holdTimer();
+    else
+        w_.releaseTimer();
+}
+
+void ProgramRun::setPosition(std::int64_t position)
+{
+    position_ = position;
+    state_.PlayPosition = std::int32_t(std::min<std::int64_t>(position, std::numeric_limits<std::int32_t>::max()));
+}
+
+void FrmProgram::CmdPlay_Click()
+{
+    // A second Play during a run is ignored: two runs would share the
+    // highlight, the status and the clock.
+    if (playing_)
+        return;
+    playing_ = true;
+    state.PauseRequested = false;
+    state.StopRequested = false;
+    GoToStartPose();
+    ProgramRun(*this).play();
+    playing_ = false;
+}
+
+void FrmProgram::CmdPause_Click()
+{
+    state.PauseRequested = !state.PauseRequested;
+    RtbEdit()->SetFocus();
+    yieldToEventLoop();
+}
+
+void FrmProgram::CmdStop_Click()
+{
+    state.StopRequested = true;
+    yieldToEventLoop();
+}
 
 } // namespace pelmora

@@ -1,11 +1,48 @@
 #include "panel/frm_program.h"
 
+#include "core/number_text.h"
+#include "core/rounding.h"
+#include "panel/value_label.h"
+
 namespace pelmora {
 
-void FrmProgram::TglMemo_Click(int) {}
+namespace {
 
-void FrmProgram::TglPlay_Click(int) {}
+// A position is stored as its label text reads back: only "." is a decimal
+// point, so under a locale with a decimal comma the fraction is dropped.
+// Whatever the slider holds, the byte stays within 0..255.
+std::uint8_t storedByte(double sliderValue)
+{
+    const double number = readNumber(valueLabelText(sliderValue).toStdU16String());
+    if (const auto byte = toByte(number))
+        return *byte;
+    return number > 255 ? 255 : 0;
+}
 
-void FrmProgram::TxtNameMemo_Change(int) {}
+} // namespace
+
+void FrmProgram::TglMemo_Click(int m)
+{
+    for (int i = 0; i < 16; ++i)
+        state.PoseMemory[std::size_t(m)][std::size_t(i)] = storedByte(Servo(i)->Value());
+    for (int j = 0; j < 20; ++j)
+        TglMemo(j)->setValue(false);
+    TglMemo(m)->setValue(true);
+    state.SetupChanged = true;
+}
+
+void FrmProgram::TglPlay_Click(int m)
+{
+    gradualMove(state.PoseMemory[std::size_t(m)], [this, m] {
+        for (int j = 0; j < 20; ++j)
+            TglPlay(j)->setValue(false);
+        TglPlay(m)->setValue(true);
+    });
+}
+
+void FrmProgram::TxtNameMemo_Change(int)
+{
+    state.SetupChanged = true;
+}
 
 } // namespace pelmora

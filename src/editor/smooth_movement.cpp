@@ -1,7 +1,48 @@
 #include "panel/frm_program.h"
 
+#include <QLabel>
+
+#include "core/gradual_move.h"
+#include "core/number_text.h"
+#include "core/program_text.h"
+
 namespace pelmora {
 
-void FrmProgram::Image1_Click() {}
+// The passes of a gradual move from the pose last written into the program
+// to the current one, written as lines instead of sent. The clipboard is
+// left alone.
+void FrmProgram::Image1_Click()
+{
+    RtbEdit()->SetFocus();
+    RtbEdit()->setSelText({});
+    // Decided after the selection went: a selection over the whole text
+    // leaves an empty program, which records the start pose.
+    const Pose current = currentPose();
+    if (RtbEdit()->Text().isEmpty())
+        state.StartPose = current;
+
+    std::array<double, ChannelCount> start{};
+    std::array<int, ChannelCount> target{};
+    for (int i = 0; i < ChannelCount; ++i) {
+        start[i] = readNumber(LblPreloadValue(i)->text().toStdU16String());
+        target[i] = current[i];
+    }
+    MoveStepper stepper(start, target);
+    state.ProgramChanged = true;
+
+    std::string lines;
+    const auto writeStep = [&](int i, const MoveStepper::Step &step) {
+        LblPreloadValue(i)->setText(QString::number(step.whole));
+        lines += servoLineText(i, step.position);
+    };
+    // Both channels of a linked pair get their own lines: none is skipped.
+    const auto visitEvery = [](int) { return false; };
+    for (int pass = 0; pass < stepper.passCount(); ++pass) {
+        stepper.runPass(visitEvery, writeStep);
+        if (state.PauseTicks != 0)
+            lines += delayLineText(state.PauseTicks);
+    }
+    RtbEdit()->setSelText(QString::fromStdString(lines));
+}
 
 } // namespace pelmora

@@ -1,5 +1,7 @@
 #include "panel/frm_program.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -75,10 +77,32 @@ void FrmProgram::buildMenus()
     MenuCable = item(MenuAyuda, texts::MenuCable, "MenuCable", QKeySequence(Qt::Key_F1), &FrmProgram::MenuCable_Click);
     MenuAbout = item(MenuAyuda, texts::MenuAbout, "MenuAbout", QKeySequence(), &FrmProgram::MenuAbout_Click);
 
-    // Window-wide shortcuts: the edit page's text box must not swallow Ctrl+C and Ctrl+E.
     for (QAction *action : {MenuOpen, MenuSave, MenuNuevoPGM, MenuOpenPGM, MenuSavePGM, MenuExit, MenuSetup,
                             MenuEdit, MenuCable})
         action->setShortcutContext(Qt::ApplicationShortcut);
+    // Text boxes claim some of these keys for themselves (Ctrl+C copies); the
+    // menu's shortcuts come first everywhere in the window.
+    qApp->installEventFilter(this);
+}
+
+bool FrmProgram::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction *action : {MenuOpen, MenuSave, MenuNuevoPGM, MenuOpenPGM, MenuSavePGM, MenuExit, MenuSetup,
+                            MenuEdit, MenuCable}) {
+        if (action->shortcut() == pressed) {
+            // Left unaccepted, the override lets the shortcut run instead of the widget's own key.
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
 }
 
 void FrmProgram::connectControls()

@@ -120,6 +120,8 @@ public:
     void ServoON_Click(int i);
     void TglLink_Click(int i);
     void TglInv_Click(int i);
+    // The four controls the user moves channel i with, in the order they are switched.
+    std::array<QWidget *, 4> manualControls(int i) const { return {Servo(i), ScrServo(i), ScrLiMax(i), ScrLiMin(i)}; }
 
     // --- timing, gradual move, memories (editor/) ---
     void Timer1_Timer();
@@ -161,6 +163,9 @@ public:
     // Shown once in the window when the controller link cannot be used.
     QLabel *linkMessage() const { return linkMessage_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildMenus();
     void connectControls();
@@ -168,6 +173,9 @@ private:
 
     // --- editor internals ---
     void CheckProgramChanged();
+    // The current-value labels read as whole positions (halves to even).
+    Pose currentPose() const;
+    friend class ProgramRun;
     // Runs a gradual move to the targets; between taking its starting values
     // and its passes it calls betweenSteps (the recall switches its toggles).
     void gradualMove(const Pose &targets, const std::function<void()> &betweenSteps = {});

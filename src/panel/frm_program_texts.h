@@ -23,6 +23,8 @@ inline const QString ProgramFilter = QStringLiteral("All Files (*.*)|*.*|Program
 inline const QString ProgramExt = QStringLiteral(".txt");
 inline const QString OpenProgramTitle = QStringLiteral("Open Program ");
 inline const QString SaveProgramTitle = QStringLiteral("Guardar Programa/Save Program ");
+inline const QString ProgramOpenFailed = QStringLiteral("The program %1 could not be opened: %2");
+inline const QString ProgramSaveFailed = QStringLiteral("The program %1 could not be saved: %2");
 
 // Player status
 inline const QString DelayStatus = QStringLiteral("Delay ");

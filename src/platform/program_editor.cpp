@@ -1,24 +1,37 @@
 #include "platform/program_editor.h"
 
 #include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 
 #include "core/cp1252.h"
-#include "core/program_text.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace pelmora {
 
 namespace {
 
-QString toPlainLineFeeds(const QString &crLfText)
+// Larger files are refused: a motion program is a few thousand short lines,
+// and reading a huge file whole would only exhaust memory.
+constexpr qint64 LargestProgramFile = 16 * 1024 * 1024;
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// Text for the document: every line end becomes one line feed. A line
+// separator (U+2028) would look like a line end in the box while staying
+// inside one line of the program, so it becomes a line end too.
+QString withLineFeeds(const QString &text)
 {
-    QString plain = crLfText;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QString plain = text;
+    plain.replace(CrLf, QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return plain;
 }
 
@@ -29,16 +42,23 @@ ProgramEditor::ProgramEditor(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
+// Built from the blocks' own characters: the document's plain-text export
+// would turn a no-break space into a blank, and the text read here must be
+// the one the positions count.
 QString ProgramEditor::Text() const
 {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QString text;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin())
+            text += CrLf;
+        text += block.text();
+    }
     return text;
 }
 
 void ProgramEditor::setText(const QString &text)
 {
-    setPlainText(toPlainLineFeeds(text));
+    setPlainText(withLineFeeds(text));
 }
 
 // The document holds one character per line end; the CR LF text holds two.
@@ -48,22 +68,26 @@ int ProgramEditor::toCrLf(int documentPosition) const
     return documentPosition + (block.isValid() ? block.blockNumber() : 0);
 }
 
+// A position on a line's CR or LF stays at that line's end; one beyond the
+// text stays at its end.
 int ProgramEditor::toDocument(int crLfPosition) const
 {
     if (crLfPosition <= 0)
         return 0;
-    int lineStart = 0; // CR LF position of the current block's start
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const int length = block.length() - 1; // without its line end
-        const bool last = !block.next().isValid();
-        if (last || crLfPosition <= lineStart + length)
-            return block.position() + std::min(crLfPosition - lineStart, length);
-        // A position between CR and LF, or on the LF, stays at the line's end.
-        if (crLfPosition < lineStart + length + 2)
-            return block.position() + length;
-        lineStart += length + 2;
+    // The last line that starts at or before the position; line n starts at
+    // its document position plus n in the CR LF text.
+    int first = 0;
+    int last = document()->blockCount() - 1;
+    while (first < last) {
+        const int middle = first + (last - first + 1) / 2;
+        if (document()->findBlockByNumber(middle).position() + middle <= crLfPosition)
+            first = middle;
+        else
+            last = middle - 1;
     }
-    return 0;
+    const QTextBlock block = document()->findBlockByNumber(first);
+    const int intoLine = crLfPosition - (block.position() + first);
+    return block.position() + std::min(intoLine, block.length() - 1);
 }
 
 int ProgramEditor::SelStart() const
@@ -88,24 +112,41 @@ void ProgramEditor::setSelLength(int length)
 {
     QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
-    const int end = toDocument(toCrLf(start) + std::max(length, 0));
+    const qint64 end = qint64(toCrLf(start)) + std::max(length, 0);
     cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.setPosition(toDocument(int(std::min<qint64>(end, INT_MAX))), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
 }
 
 QString ProgramEditor::SelText() const
 {
-    QString text = textCursor().selection().toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, CrLf);
     return text;
 }
 
 void ProgramEditor::setSelText(const QString &text)
 {
     QTextCursor cursor = textCursor();
-    cursor.insertText(toPlainLineFeeds(text));
+    cursor.insertText(withLineFeeds(text));
     setTextCursor(cursor);
+}
+
+void ProgramEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        insertPlainText(QStringLiteral("\n"));
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ProgramEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText())
+        return;
+    setSelText(source->text());
+    ensureCursorVisible();
 }
 
 bool ProgramEditor::LoadFile(const QString &path, QString *error)
@@ -116,13 +157,22 @@ bool ProgramEditor::LoadFile(const QString &path, QString *error)
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // Read one byte beyond the limit, so that a device without end is refused too.
+    const QByteArray bytes = file.read(LargestProgramFile + 1);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (bytes.size() > LargestProgramFile) {
+        if (error)
+            *error = tr("The file is larger than %1 MB.").arg(LargestProgramFile / (1024 * 1024));
+        return false;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        const std::u16string wide = fromCp1252(std::string_view(bytes.constData(), size_t(bytes.size())));
-        text = QString::fromStdU16String(wide);
-    }
+    if (utf8.hasError())
+        text = QString::fromStdU16String(fromCp1252(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
     setText(text);
     return true;
 }

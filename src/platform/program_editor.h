@@ -24,10 +24,16 @@ public:
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
     // Loads a program file: UTF-8 when it is valid UTF-8, Windows-1252
-    // otherwise; any line ends become CR LF. Returns false and says why.
+    // otherwise; any line ends become CR LF. A file too large to be a program
+    // is refused. Returns false and says why.
     bool LoadFile(const QString &path, QString *error);
     // Saves the text as UTF-8 with CR LF line ends.
     bool SaveFile(const QString &path, QString *error) const;
+
+protected:
+    // Shift+Enter and pasted text end lines the way the program counts them.
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     int toCrLf(int documentPosition) const;

@@ -1,12 +1,17 @@
 #include "platform/serial_port_link.h"
 
 #include <QDeadlineTimer>
-#include <QThread>
 #include <QtGlobal>
+#include <algorithm>
+#include <thread>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace pelmora {
@@ -23,14 +28,7 @@ QString deviceForPort(int port)
 #endif
 }
 
-SerialPortLink::SerialPortLink(QObject *parent) : SerialLink(parent)
-{
-    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        // A USB adapter pulled out shows up as a resource error.
-        if (e == QSerialPort::ResourceError && port_.isOpen())
-            dropDevice(port_.errorString());
-    });
-}
+SerialPortLink::SerialPortLink(QObject *parent) : SerialLink(parent) {}
 
 SerialPortLink::~SerialPortLink()
 {
@@ -46,11 +44,11 @@ bool SerialPortLink::open(QString *error)
 {
     if (port_.isOpen())
         port_.close();
-    const QString device = deviceForPort(portNumber_);
-    port_.setPortName(device);
+    device_ = deviceForPort(portNumber_);
+    port_.setPortName(device_);
     if (!port_.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(device, port_.errorString());
+            *error = QStringLiteral("%1: %2").arg(device_, port_.errorString());
         port_.clearError();
         return false;
     }
@@ -59,6 +57,7 @@ bool SerialPortLink::open(QString *error)
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
+    lineFreeAt_ = {};
     return true;
 }
 
@@ -73,62 +72,114 @@ bool SerialPortLink::isOpen() const
     return port_.isOpen();
 }
 
+qint64 SerialPortLink::heldByDriver() const
+{
+    int held = 0;
+#ifdef Q_OS_UNIX
+    if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &held) != 0)
+        held = 0;
+#endif
+    return held;
+}
+
+// Not every device reports what it holds (a pseudo-terminal and some USB
+// adapters always say 0), but none can send faster than the line, so the
+// line's own pace bounds how far the program may be ahead of it.
+qint64 SerialPortLink::aheadOfLine() const
+{
+    const auto left = lineFreeAt_ - Clock::now();
+    if (left <= Clock::duration::zero())
+        return 0;
+    return (left + ByteTime - std::chrono::nanoseconds(1)) / ByteTime;
+}
+
 qint64 SerialPortLink::backlog() const
 {
-    qint64 queued = port_.bytesToWrite();
-#ifdef Q_OS_UNIX
-    int inDriver = 0;
-    if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &inDriver) == 0)
-        queued += inDriver;
-#endif
-    return queued;
+    return std::max(heldByDriver(), aheadOfLine());
 }
 
 // The wire carries 960 bytes a second; letting the program run ahead would
-// leave the servos seconds behind the panel. Waiting here keeps them in step.
-bool SerialPortLink::waitForRoom()
+// leave the servos seconds behind the panel, so a message waits until it fits
+// within MaxBacklog bytes of the line. The wait blocks without yielding, so
+// that no other message can slip in ahead of this one.
+bool SerialPortLink::waitForRoom(qint64 size)
 {
-    QDeadlineTimer deadline(StallLimitMs);
-    qint64 last = backlog();
-    while (last >= MaxBacklog) {
-        if (port_.bytesToWrite() > 0)
-            port_.waitForBytesWritten(5);
-        else
-            QThread::msleep(1); // the backlog sits in the driver: let the line drain
-        const qint64 now = backlog();
-        if (now < last) {
-            deadline.setRemainingTime(StallLimitMs);
-            last = now;
-        } else if (deadline.hasExpired()) {
+    QDeadlineTimer stall(StallLimitMs);
+    qint64 held = heldByDriver();
+    for (qint64 ahead = std::max(held, aheadOfLine()); ahead + size > MaxBacklog;
+         ahead = std::max(held, aheadOfLine())) {
+        std::this_thread::sleep_for((ahead + size - MaxBacklog) * ByteTime);
+        const qint64 now = heldByDriver();
+        if (now < held)
+            stall.setRemainingTime(StallLimitMs);
+        else if (stall.hasExpired())
             return false;
-        }
-        last = now;
+        held = now;
     }
     return true;
+}
+
+// Writes straight to the device: QSerialPort takes a full driver buffer
+// (EAGAIN) for a lost device, while here it only means "wait a little".
+bool SerialPortLink::send(const Message &message, QString *why)
+{
+#ifdef Q_OS_UNIX
+    const int fd = static_cast<int>(port_.handle());
+    const auto *next = message.data();
+    std::size_t left = message.size();
+    QDeadlineTimer stall(StallLimitMs);
+    while (left > 0) {
+        const ssize_t n = ::write(fd, next, left);
+        if (n > 0) {
+            next += n;
+            left -= static_cast<std::size_t>(n);
+            stall.setRemainingTime(StallLimitMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        pollfd writable{fd, POLLOUT, 0};
+        if (::poll(&writable, 1, static_cast<int>(stall.remainingTime())) == 0 || stall.hasExpired()) {
+            *why = QStringLiteral("it accepts no data");
+            return false;
+        }
+    }
+    return true;
+#else
+    const auto size = static_cast<qint64>(message.size());
+    if (port_.write(reinterpret_cast<const char *>(message.data()), size) != size
+        || !port_.waitForBytesWritten(StallLimitMs)) {
+        *why = port_.errorString();
+        return false;
+    }
+    return true;
+#endif
 }
 
 void SerialPortLink::write(const Message &message)
 {
     if (!port_.isOpen())
         return;
-    if (!waitForRoom()) {
-        dropDevice(QStringLiteral("%1 accepts no data").arg(port_.portName()));
+    if (!waitForRoom(static_cast<qint64>(message.size()))) {
+        dropDevice(QStringLiteral("it accepts no data"));
         return;
     }
-    const auto *bytes = reinterpret_cast<const char *>(message.data());
-    if (port_.write(bytes, static_cast<qint64>(message.size())) != static_cast<qint64>(message.size())) {
-        dropDevice(port_.errorString());
+    QString why;
+    if (!send(message, &why)) {
+        dropDevice(why);
         return;
     }
-    // Hand the bytes to the driver now rather than at the next event loop turn.
-    port_.flush();
+    lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) + static_cast<long>(message.size()) * ByteTime;
 }
 
 void SerialPortLink::dropDevice(const QString &why)
 {
-    const QString device = port_.portName();
     port_.close();
-    emit problem(QStringLiteral("The servo controller link on %1 was closed: %2").arg(device, why));
+    emit problem(QStringLiteral("The servo controller link on %1 was closed: %2").arg(device_, why));
 }
 
 } // namespace pelmora

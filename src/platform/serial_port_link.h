@@ -2,6 +2,7 @@
 // SerialLink over a real serial device: 9600 baud, 8N1, no flow control,
 // write-only, raw.
 #include <QSerialPort>
+#include <chrono>
 
 #include "platform/serial_link.h"
 
@@ -23,18 +24,30 @@ public:
     bool isOpen() const override;
     void write(const Message &message) override;
 
-    // How many bytes may wait for the wire before a write holds back, and how
-    // long a device may refuse every byte before it counts as gone.
+    // How many bytes may wait for the wire at most, and how long a device may
+    // refuse every byte before it counts as gone.
     static constexpr qint64 MaxBacklog = 64;
     static constexpr int StallLimitMs = 1000;
+    // One byte on a 9600 baud 8N1 line: start bit, 8 data bits, stop bit.
+    static constexpr std::chrono::nanoseconds ByteTime{1'041'667};
+
+    // Bytes written but not yet on the line: the larger of what the driver
+    // still holds and what the line cannot have sent yet.
+    qint64 backlog() const;
 
 private:
-    qint64 backlog() const;
-    bool waitForRoom();
+    using Clock = std::chrono::steady_clock;
+
+    qint64 heldByDriver() const;
+    qint64 aheadOfLine() const;
+    bool waitForRoom(qint64 size);
+    bool send(const Message &message, QString *why);
     void dropDevice(const QString &why);
 
     QSerialPort port_;
     int portNumber_ = 2;
+    QString device_;
+    Clock::time_point lineFreeAt_{};
 };
 
 } // namespace pelmora

@@ -1,11 +1,172 @@
 #include "panel/frm_program.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScopedValueRollback>
+
+#include "core/rounding.h"
+#include "panel/frm_program_texts.h"
+#include "platform/event_loop.h"
+
 namespace pelmora {
 
-bool FrmProgram::LoadSetupFile(const QString &) { return false; }
+namespace {
 
-void FrmProgram::MenuOpen_Click() {}
+// Only regular files: a device or a pipe chosen in the dialog must not block the panel.
+std::optional<PanelSetup> readSetupFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(qint64(SetupFileSize));
+    return decodePanelSetup(std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                      std::size_t(bytes.size())))
+        .setup;
+}
 
-void FrmProgram::LoadDefaultSetup() {}
+// The offset that puts the partner back where it was saved when its master is applied.
+std::int16_t savedLinkOffset(double master, double partner, bool inverted)
+{
+    return toInt16Saturated(inverted ? partner - (254.0 - master) : partner - master);
+}
+
+} // namespace
+
+bool FrmProgram::LoadSetupFile(const QString &path)
+{
+    if (setupFileBusy_)
+        return false;
+    const QScopedValueRollback busy(setupFileBusy_, true);
+
+    yieldToEventLoop();
+    // The whole file is checked before any of it reaches the panel.
+    const std::optional<PanelSetup> setup = readSetupFile(path);
+    if (!setup)
+        return false;
+
+    state.FilePortNumber = setup->port;
+    if (state.FilePortNumber != state.CommPortNumber) {
+        // The comparison above stands: port 1 in use and an unusable port 2
+        // named still reopens port 1.
+        if (state.FilePortNumber != 1 && !OptComm2()->isEnabled())
+            state.FilePortNumber = 1;
+        state.CommPortNumber = state.FilePortNumber;
+        SerialLink &link = services_.link;
+        if (link.isOpen()) {
+            yieldToEventLoop();
+            link.close();
+            yieldToEventLoop();
+            yieldToEventLoop();
+        }
+        link.setPortNumber(state.CommPortNumber);
+        yieldToEventLoop();
+        QString error;
+        if (!link.open(&error))
+            reportLinkProblem(QStringLiteral("The servo controller link could not be opened on port %1 (%2). "
+                                             "The panel works, but nothing reaches the board.")
+                                  .arg(state.CommPortNumber)
+                                  .arg(error));
+        link.write(ZeroPreamble);
+        yieldToEventLoop();
+    }
+
+    for (int i = 0; i < 16; ++i)
+        Servo(i)->setValue(setup->positions[i]);
+    for (int i = 0; i < 16; ++i)
+        ServoON(i)->setValue(setup->servoOn[i]);
+    yieldToEventLoop();
+
+    for (int i = 0; i < 16; ++i) {
+        // A lower limit at or above the upper one in force would be pulled
+        // below it; raising the upper limit first lets the file's pair stand.
+        if (setup->lower[i] >= ScrLiMax(i)->value()) {
+            ScrLiMax(i)->setValue(setup->upper[i]);
+            ScrLiMin(i)->setValue(setup->lower[i]);
+        } else {
+            ScrLiMin(i)->setValue(setup->lower[i]);
+            ScrLiMax(i)->setValue(setup->upper[i]);
+        }
+    }
+    // The sliders took their positions within the bounds in force before the
+    // load; within the file's own limits they take them as saved.
+    for (int i = 0; i < 16; ++i)
+        Servo(i)->setValue(setup->positions[i]);
+    yieldToEventLoop();
+
+    for (int i = 0; i < 16; ++i) {
+        TglLink(i)->setValue(setup->link[i]);
+        TglInv(i)->setValue(setup->invert[i]);
+    }
+    for (int i = 0; i < 16; i += 2)
+        if (setup->link[i])
+            state.LinkOffset[i] = savedLinkOffset(Servo(i)->Value(), Servo(i + 1)->Value(), setup->invert[i]);
+    yieldToEventLoop();
+
+    state.PoseMemory = setup->memories;
+    yieldToEventLoop();
+
+    for (int i = 0; i < 16; ++i)
+        TxtNameServo(i)->setText(QString::fromStdU16String(setup->servoNames[i]));
+    yieldToEventLoop();
+
+    for (int m = 0; m < MemoryCount; ++m)
+        TxtNameMemo(m)->setText(QString::fromStdU16String(setup->memoNames[m]));
+    yieldToEventLoop();
+
+    for (int i = 0; i < 16; ++i) {
+        LblPreloadValue(i)->setText(QString::fromStdU16String(setup->oldValues[i]));
+        LblPreloadServo(i)->setText(QString::fromStdU16String(setup->currentValues[i]));
+    }
+    yieldToEventLoop();
+
+    for (int i = 0; i < 16; ++i) {
+        Servo_Change(i);
+        // Each channel's next nudge is judged against its own bar.
+        state.NudgeBarLast[i] = static_cast<std::int16_t>(ScrServo(i)->value());
+    }
+    Image7_Click();
+    return true;
+}
+
+void FrmProgram::MenuOpen_Click()
+{
+    if (setupFileBusy_)
+        return;
+    if (state.SetupChanged) {
+        shared.PromptFileName = state.SetupFileName;
+        showSavePrompt(Document::Setup);
+    }
+
+    const FileDialogRequest request{texts::OpenSetupTitle, texts::SetupFilter, 2, texts::SetupExt,
+                                    state.SetupFileName};
+    const std::optional<FileChoice> choice = services_.fileDialogs.showOpen(request, this);
+    if (!choice) {
+        setWindowTitle(texts::OpenFailedCaption);
+        return;
+    }
+    state.SetupFileName = choice->title;
+    if (!LoadSetupFile(choice->path)) {
+        setWindowTitle(texts::OpenFailedCaption);
+        return;
+    }
+    state.SetupChanged = false;
+}
+
+void FrmProgram::LoadDefaultSetup()
+{
+    // The folder may hold the file in any letter case (name filters ignore
+    // it); the exact spelling wins when several stand side by side.
+    const QDir folder(services_.programFolder);
+    const QStringList found = folder.entryList({texts::DefaultSetupFile}, QDir::Files);
+    if (found.isEmpty())
+        return;
+    const QString name = found.contains(texts::DefaultSetupFile) ? texts::DefaultSetupFile : found.first();
+    // A damaged default file is passed over: start-up goes on without it.
+    LoadSetupFile(folder.filePath(name));
+}
 
 } // namespace pelmora

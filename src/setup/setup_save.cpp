@@ -1,7 +1,112 @@
 #include "panel/frm_program.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+
+#include "panel/frm_program_texts.h"
+#include "platform/event_loop.h"
+
 namespace pelmora {
 
-void FrmProgram::MenuSave_Click() {}
+namespace {
+
+// An older, longer file keeps what it holds after the setup: the setup only
+// ever owned the first 1,314 bytes.
+std::optional<QByteArray> tailToKeep(const QString &path)
+{
+    QFile old(path);
+    if (!old.exists() || old.size() <= qint64(SetupFileSize))
+        return QByteArray();
+    if (!old.open(QIODevice::ReadOnly) || !old.seek(qint64(SetupFileSize)))
+        return std::nullopt;
+    const QByteArray tail = old.readAll();
+    if (tail.size() != old.size() - qint64(SetupFileSize))
+        return std::nullopt;
+    return tail;
+}
+
+// The new file is written beside the old one and renamed into place, so a
+// failure at any point leaves the old file as it was.
+bool writeSetupFile(const QString &path, const SetupBytes &setup)
+{
+    const QFileInfo target(path);
+    if (target.exists() && (!target.isFile() || !target.isWritable()))
+        return false;
+    const std::optional<QByteArray> tail = tailToKeep(path);
+    if (!tail)
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const auto size = qint64(setup.size());
+    if (file.write(reinterpret_cast<const char *>(setup.data()), size) != size ||
+        file.write(*tail) != tail->size())
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+void FrmProgram::MenuSave_Click()
+{
+    if (setupFileBusy_)
+        return;
+    const QScopedValueRollback busy(setupFileBusy_, true);
+
+    const FileDialogRequest request{texts::SaveSetupTitle + state.SetupFileName, texts::SetupFilter, 2,
+                                    texts::SetupExt, state.SetupFileName};
+    const std::optional<FileChoice> choice = services_.fileDialogs.showSave(request, this);
+    if (!choice) {
+        setWindowTitle(texts::SaveFailedCaption);
+        return;
+    }
+    state.SetupFileName = choice->title;
+    setWindowTitle(texts::SavedCaption + state.SetupFileName);
+    yieldToEventLoop();
+    yieldToEventLoop();
+
+    // Each section is taken from the panel at its turn: a change made during
+    // a yield is saved when its section has not been taken yet.
+    PanelSetup setup;
+    setup.port = state.CommPortNumber;
+    yieldToEventLoop();
+    for (int i = 0; i < 16; ++i)
+        setup.positions[i] = Servo(i)->Value();
+    yieldToEventLoop();
+    for (int i = 0; i < 16; ++i)
+        setup.servoOn[i] = ServoON(i)->Value();
+    yieldToEventLoop();
+    for (int i = 0; i < 16; ++i) {
+        setup.lower[i] = static_cast<std::uint8_t>(ScrLiMin(i)->value());
+        setup.upper[i] = static_cast<std::uint8_t>(ScrLiMax(i)->value());
+    }
+    yieldToEventLoop();
+    for (int i = 0; i < 16; ++i) {
+        setup.link[i] = TglLink(i)->Value();
+        setup.invert[i] = TglInv(i)->Value();
+    }
+    yieldToEventLoop();
+    setup.memories = state.PoseMemory;
+    yieldToEventLoop();
+    for (int i = 0; i < 16; ++i)
+        setup.servoNames[i] = TxtNameServo(i)->text().toStdU16String();
+    yieldToEventLoop();
+    for (int m = 0; m < MemoryCount; ++m)
+        setup.memoNames[m] = TxtNameMemo(m)->text().toStdU16String();
+    yieldToEventLoop();
+    for (int i = 0; i < 16; ++i) {
+        setup.oldValues[i] = LblPreloadValue(i)->text().toStdU16String();
+        setup.currentValues[i] = LblPreloadServo(i)->text().toStdU16String();
+    }
+
+    if (!writeSetupFile(choice->path, encodePanelSetup(setup))) {
+        setWindowTitle(texts::SaveFailedCaption);
+        return;
+    }
+    state.SetupChanged = false;
+}
 
 } // namespace pelmora

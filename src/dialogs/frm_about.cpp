@@ -1,0 +1,193 @@
+#include "dialogs/frm_about.h"
+
+#include <QCursor>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+
+#include "dialogs/application.h"
+#include "dialogs/clickable_label.h"
+#include "dialogs/maker.h"
+#include "platform/pictures.h"
+#include "platform/twips.h"
+
+namespace pelmora {
+
+namespace {
+
+const QString CaptionStart = QStringLiteral("Acerca de ");
+const QString VersionStart = QStringLiteral("Versión ");
+const QString Title = QStringLiteral("Pelmora 2");
+const QString Accept = QStringLiteral("Aceptar");
+
+// A letter in an envelope, the pointer over the mail address.
+QCursor envelopeCursor()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9.5, 4.5, 14, 12));
+    p.setPen(QPen(QColor(0, 0, 160), 1));
+    for (int y = 8; y <= 12; y += 2)
+        p.drawLine(12, y, 21, y);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(240, 220, 160));
+    p.drawRect(QRectF(4.5, 12.5, 23, 15));
+    p.drawPolyline(QPolygonF({QPointF(4.5, 12.5), QPointF(16, 21), QPointF(27.5, 12.5)}));
+    p.end();
+    return QCursor(pixmap, 16, 20);
+}
+
+ClickableLabel *linkLabel(QWidget *parent, const char *name, const QCursor &cursor)
+{
+    auto *label = new ClickableLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setCursor(cursor);
+    return label;
+}
+
+QLabel *plainLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+// The places were laid out for a narrower screen font: a text that does not
+// fit widens its label to the right rather than being cut off.
+void showText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+}
+
+QFont boldFont(const QWidget *widget, double points)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QWidget *line(QWidget *parent, const char *name, int x1, int x2, int y, int width, const QColor &colour)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(px(x1), px(y), px(x2) - px(x1) + 1, width);
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    return widget;
+}
+
+} // namespace
+
+FrmAbout::FrmAbout(UrlOpener &urls, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      urls_(urls)
+{
+    setObjectName(QStringLiteral("FrmAbout"));
+    setFixedSize(px(6735), px(3945));
+    const QCursor hand(Qt::PointingHandCursor);
+
+    picIcon = linkLabel(this, "picIcon", hand);
+    const QPixmap logo = pictures::logo();
+    picIcon->setPixmap(logo);
+    picIcon->setGeometry(px(120), px(120), logo.width(), logo.height());
+
+    lblTitle = plainLabel(this, "lblTitle");
+    placeTwips(lblTitle, 840, 1080, 5085, 360);
+    lblTitle->setText(Title);
+    lblTitle->setAlignment(Qt::AlignCenter);
+    lblTitle->setFont(boldFont(lblTitle, 13.5));
+    setTextColour(lblTitle, Qt::red);
+
+    lblVersion = plainLabel(this, "lblVersion");
+    placeTwips(lblVersion, 2880, 1440, 885, 225);
+
+    Label2 = plainLabel(this, "Label2");
+    placeTwips(Label2, 1920, 1800, 2475, 210);
+    showText(Label2, maker::Credit);
+
+    lblDescription = linkLabel(this, "lblDescription", envelopeCursor());
+    placeTwips(lblDescription, 2040, 2040, 2235, 210);
+    showText(lblDescription, maker::MailAddress);
+
+    LogoQuarvel = linkLabel(this, "LogoQuarvel_1", hand);
+    placeTwips(LogoQuarvel, 1440, 2400, 3495, 255);
+    LogoQuarvel->setFont(boldFont(LogoQuarvel, 9.75));
+    showText(LogoQuarvel, maker::WebPage);
+    setTextColour(LogoQuarvel, Qt::blue);
+
+    // Two lines over each other make an etched separator: the grey one on top.
+    Line1[0] = line(this, "Line1_0", 120, 6615, 2760, 2, Qt::white);
+    Line1[1] = line(this, "Line1_1", 90, 6600, 2760, 1, QColor(128, 128, 128));
+
+    lblDisclaimer = plainLabel(this, "lblDisclaimer");
+    placeTwips(lblDisclaimer, 480, 2880, 5895, 345);
+
+    Label1 = linkLabel(this, "Label1", QCursor());
+    placeTwips(Label1, 360, 3120, 5895, 345);
+
+    cmdOK = new QPushButton(Accept, this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    placeTwips(cmdOK, 2640, 3480, 1500, 345);
+    cmdOK->setDefault(true);
+    cmdOK->setFocus();
+
+    connect(cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
+    connect(picIcon, &ClickableLabel::clicked, this, &FrmAbout::picIcon_Click);
+    connect(LogoQuarvel, &ClickableLabel::clicked, this, [this] { LogoQuarvel_Click(1); });
+    connect(Label1, &ClickableLabel::clicked, this, &FrmAbout::Label1_Click);
+    connect(lblDescription, &ClickableLabel::clicked, this, &FrmAbout::lblDescription_Click);
+
+    Form_Load();
+}
+
+void FrmAbout::Form_Load()
+{
+    setWindowTitle(CaptionStart + application::Title);
+    showText(lblVersion, VersionStart + QString::number(application::VersionMajor) + QStringLiteral(".") +
+                             QString::number(application::VersionMinor));
+}
+
+void FrmAbout::cmdOK_Click()
+{
+    accept();
+}
+
+void FrmAbout::picIcon_Click()
+{
+    urls_.open(QUrl(maker::WebPage));
+}
+
+void FrmAbout::LogoQuarvel_Click(int)
+{
+    urls_.open(QUrl(maker::WebPage));
+}
+
+void FrmAbout::Label1_Click()
+{
+    urls_.open(QUrl(maker::WebPage));
+}
+
+void FrmAbout::lblDescription_Click()
+{
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(maker::MailAddress);
+    urls_.open(mail);
+}
+
+} // namespace pelmora

@@ -1,0 +1,199 @@
+// The live gradual move: what it sends through Servo_Change, which channels
+// it visits, and the clock it holds while it runs.
+#include <QtTest>
+
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+
+namespace {
+
+// The values sent to one channel, in order.
+QList<int> sentTo(const RecordingLink &link, int channel)
+{
+    QList<int> values;
+    for (const QByteArray &message : link.writes())
+        if (message.size() == 3 && quint8(message[0]) == 0xff && message[1] == channel)
+            values << quint8(message[2]);
+    return values;
+}
+
+// Counts the passes of a move: with a pause step of one tick, each pass
+// ends with exactly one tick that brings the count to 0.
+struct PassCounter {
+    int passes = 0;
+    explicit PassCounter(FrmProgram &w)
+    {
+        w.state.PauseTicks = 1;
+        w.Timer1()->setInterval(1);
+        QObject::connect(w.Timer1(), &TickTimer::Timer, w.Timer1(), [this, &w] {
+            if (w.state.TickCountdown == 0)
+                ++passes;
+        });
+    }
+};
+
+} // namespace
+
+class GradualMoveTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sendsEveryPassThroughServoChange()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(0)->moveByUser(130);
+        w.Servo(2)->moveByUser(125);
+        f.link.clear();
+        w.state.SetupChanged = false;
+
+        w.state.StartPose.fill(127);
+        w.GoToStartPose();
+
+        // Three passes, channels in order within each pass.
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff027d ff0080 ff027e ff007f ff027f"));
+        QCOMPARE(w.LblPreloadServo(0)->text(), QStringLiteral("127"));
+        QCOMPARE(w.LblPreloadServo(2)->text(), QStringLiteral("127"));
+        QCOMPARE(w.Servo(0)->Value(), 127.0);
+        QVERIFY(w.state.SetupChanged);
+        QVERIFY(!w.Timer1()->Enabled());
+    }
+
+    // The partner is never visited and its own target is ignored, but its
+    // distance sets the number of passes; it moves only with its master.
+    void linkedPartnerFollowsAndCounts()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(0)->moveByUser(130);
+        w.Servo(1)->moveByUser(100);
+        w.TglLink(0)->setValue(true);
+        w.state.LinkOffset[0] = 0;
+        f.link.clear();
+        PassCounter counter(w);
+
+        w.state.StartPose.fill(127);
+        w.GoToStartPose();
+
+        QCOMPARE(counter.passes, 27);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff0181 ff0080 ff0180 ff007f ff017f"));
+        QVERIFY(!w.Timer1()->Enabled());
+    }
+
+    // Only an even channel leads a pair: an odd link toggle skips nothing.
+    void oddLinkToggleSkipsNothing()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(1)->moveByUser(129);
+        w.Servo(2)->moveByUser(129);
+        w.TglLink(1)->setValue(true);
+        f.link.clear();
+
+        w.state.StartPose.fill(127);
+        w.GoToStartPose();
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0180 ff0280 ff017f ff027f"));
+    }
+
+    void nothingToMoveSendsNothingAndNeverYields()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        bool otherEventRan = false;
+        QTimer::singleShot(0, [&] { otherEventRan = true; });
+
+        w.state.StartPose.fill(127);
+        w.GoToStartPose();
+
+        QCOMPARE(f.link.wire(), QString());
+        QVERIFY(!otherEventRan);
+        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!w.state.SetupChanged);
+    }
+
+    // A start pose never recorded is all 0: every channel is driven down one
+    // unit a pass, and the last pass asks for 0, which the slider keeps at
+    // its lower bound.
+    void unrecordedStartPoseDrivesToTheLowerBound()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        w.GoToStartPose();
+        for (int i = 0; i < 16; ++i) {
+            const QList<int> values = sentTo(f.link, i);
+            QCOMPARE(values.size(), 127);
+            QCOMPARE(values.first(), 126);
+            QCOMPARE(values.mid(125), QList<int>({1, 1}));
+            QCOMPARE(w.LblPreloadServo(i)->text(), QStringLiteral("1"));
+        }
+        QCOMPARE(f.link.writes().size(), 16 * 127);
+    }
+
+    // The start is read from the current-value label, whose decimal
+    // separator follows the user's locale; only "." reads as a point.
+    void fractionalStart_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::newRow("decimal point keeps the fraction") << QLocale::c() << QList<int>{99, 100};
+        QTest::newRow("decimal comma reads the whole part")
+            << QLocale(QLocale::German, QLocale::Germany) << QList<int>{99, 100, 101};
+    }
+
+    void fractionalStart()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QList<int>, sent);
+        QLocale::setDefault(locale);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(0)->moveByUser(130);
+        w.Servo(3)->setValue(99.6);
+        w.Servo_Change(3);
+        f.link.clear();
+
+        w.state.StartPose.fill(127);
+        w.state.StartPose[3] = 101;
+        w.GoToStartPose();
+        QLocale::setDefault(QLocale::c());
+
+        QCOMPARE(sentTo(f.link, 3), sent);
+        QCOMPARE(sentTo(f.link, 0), QList<int>({129, 128, 127}));
+    }
+
+    // A move started inside another's yield runs to its end; the outer one
+    // then goes on from its own positions, and the clock keeps running for it.
+    void nestedMoveKeepsTheClockForTheOuterOne()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(0)->moveByUser(130);
+        w.TglMemo(1)->click();
+        w.Servo(0)->moveByUser(120);
+        f.link.clear();
+
+        bool clockOnDuringOuter = false;
+        bool clockOnAfterInner = false;
+        QTimer::singleShot(0, [&] {
+            clockOnDuringOuter = w.Timer1()->Enabled();
+            w.TglPlay(1)->click();
+            clockOnAfterInner = w.Timer1()->Enabled();
+        });
+        w.TglPlay(0)->click();
+
+        QVERIFY(clockOnDuringOuter);
+        QVERIFY(clockOnAfterInner);
+        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(sentTo(f.link, 0),
+                 QList<int>({121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 122, 123, 124, 125, 126, 127}));
+        QCOMPARE(w.LblPreloadServo(0)->text(), QStringLiteral("127"));
+        QVERIFY(w.TglPlay(1)->Value());
+        QVERIFY(!w.TglPlay(0)->Value());
+    }
+};
+
+QTEST_MAIN(GradualMoveTest)
+#include "test_gradual_move.moc"

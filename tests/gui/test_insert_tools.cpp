@@ -1,0 +1,325 @@
+// The three insert tools: servo values, smooth movement and pause lines,
+// written at the caret without touching the board or the clipboard.
+#include <QtTest>
+
+#include <QClipboard>
+#include <QLabel>
+
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+
+namespace {
+
+QString lines(std::initializer_list<const char *> each)
+{
+    QString text;
+    for (const char *line : each)
+        text += QLatin1String(line) + QStringLiteral("\r\n");
+    return text;
+}
+
+Pose filled(std::uint8_t value)
+{
+    Pose pose{};
+    pose.fill(value);
+    return pose;
+}
+
+// The old-value labels of every channel set to their current values, so
+// that only the channels a case sets itself take part in a movement.
+void settleOldValues(FrmProgram &w)
+{
+    for (int i = 0; i < 16; ++i)
+        w.LblPreloadValue(i)->setText(w.LblPreloadServo(i)->text());
+}
+
+// Channel 0's lines as "pass: line", the passes told apart by the pause
+// line that ends each of them.
+QString channelZeroByPass(const QString &text)
+{
+    QStringList found;
+    int pass = 1;
+    for (const QString &line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("127,")))
+            ++pass;
+        else if (line.startsWith(QLatin1String("000,")))
+            found << QStringLiteral("%1: %2").arg(pass).arg(line);
+    }
+    return found.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class InsertToolsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void insertValuesIntoEmptyProgramRecordsTheStartPose()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        QCOMPARE(w.RtbEdit()->Text(), QString());
+        w.LblPreloadServo(15)->setText(QStringLiteral("3"));
+        f.link.clear();
+
+        w.Image7_Click();
+
+        QCOMPARE(f.link.wire(), QString());
+        QString expected;
+        for (int i = 0; i < 15; ++i)
+            expected += QStringLiteral("%1,127\r\n").arg(i, 3, 10, QLatin1Char('0'));
+        expected += QStringLiteral("015,003\r\n");
+        QCOMPARE(w.RtbEdit()->Text(), expected);
+        QCOMPARE(w.RtbEdit()->SelStart(), expected.size());
+        Pose pose = filled(127);
+        pose[15] = 3;
+        QCOMPARE(w.state.StartPose, pose);
+        QVERIFY(w.state.ProgramChanged);
+        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("127"));
+        QCOMPARE(w.LblPreloadValue(15)->text(), QStringLiteral("3"));
+    }
+
+    void insertValuesWritesOnlyChangedChannels()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.RtbEdit()->setText(QStringLiteral("255,000\r\n'end"));
+        settleOldValues(w);
+        w.LblPreloadValue(5)->setText(QStringLiteral("127  ")); // blanks count
+        w.Servo(3)->moveByUser(90);
+        w.RtbEdit()->setSelStart(9);
+        f.link.clear();
+
+        w.Image7_Click();
+
+        QCOMPARE(f.link.wire(), QString());
+        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
+        QCOMPARE(w.LblPreloadValue(3)->text(), QStringLiteral("90"));
+        QCOMPARE(w.LblPreloadValue(5)->text(), QStringLiteral("127"));
+        QCOMPARE(w.state.StartPose, Pose{});
+        QVERIFY(w.state.ProgramChanged);
+
+        // Nothing changed since: no line, and the flag keeps its value.
+        w.state.ProgramChanged = false;
+        w.Image7_Click();
+        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
+        QVERIFY(!w.state.ProgramChanged);
+    }
+
+    void insertValuesOverWholeSelectionIsNotAnEmptyProgram()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.RtbEdit()->setText(QStringLiteral("003,127\r\n"));
+        settleOldValues(w);
+        w.Servo(1)->moveByUser(200);
+        w.RtbEdit()->selectAll();
+
+        w.Image7_Click();
+
+        QCOMPARE(w.RtbEdit()->Text(), lines({"001,200"}));
+        QCOMPARE(w.state.StartPose, Pose{});
+    }
+
+    void valuesWithFractions_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("startPose");
+        // The line rounds halves away from zero, the start pose to even.
+        QTest::newRow("126.5") << 126.5 << "000,127" << 126;
+        QTest::newRow("127.5") << 127.5 << "000,128" << 128;
+    }
+
+    void valuesWithFractions()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, line);
+        QFETCH(int, startPose);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(0)->setValue(value);
+        w.Servo_Change(0);
+
+        w.Image7_Click();
+
+        QCOMPARE(w.RtbEdit()->Text().left(9), line + QStringLiteral("\r\n"));
+        QCOMPARE(int(w.state.StartPose[0]), startPose);
+    }
+
+    void smoothMovementPasses_data()
+    {
+        QTest::addColumn<QString>("old0");
+        QTest::addColumn<QString>("current0");
+        QTest::addColumn<QString>("old1");
+        QTest::addColumn<QString>("current1");
+        QTest::addColumn<int>("passes");
+        QTest::addColumn<QString>("channelZero");
+        QTest::addColumn<QString>("oldLabelAtEnd");
+        QTest::newRow("100 to 101") << "100" << "101" << "100" << "102" << 2 << "1: 000,101; 2: 000,101" << "101";
+        QTest::newRow("101 to 100") << "101" << "100" << "100" << "102" << 2 << "1: 000,101" << "100";
+        QTest::newRow("100 to 103") << "100" << "103" << "100" << "110" << 10
+                                    << "1: 000,100; 4: 000,101; 7: 000,102" << "102";
+        QTest::newRow("103 to 100") << "103" << "100" << "100" << "110" << 10
+                                    << "1: 000,103; 4: 000,102; 7: 000,101" << "100";
+        QTest::newRow("empty to 1") << "" << "1" << "" << "127" << 127 << "" << "";
+    }
+
+    void smoothMovementPasses()
+    {
+        QFETCH(QString, old0);
+        QFETCH(QString, current0);
+        QFETCH(QString, old1);
+        QFETCH(QString, current1);
+        QFETCH(int, passes);
+        QFETCH(QString, channelZero);
+        QFETCH(QString, oldLabelAtEnd);
+
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.RtbEdit()->setText(QStringLiteral("'movement\r\n"));
+        w.RtbEdit()->setSelStart(11);
+        settleOldValues(w);
+        w.LblPreloadValue(0)->setText(old0);
+        w.LblPreloadServo(0)->setText(current0);
+        w.LblPreloadValue(1)->setText(old1);
+        w.LblPreloadServo(1)->setText(current1);
+        // A pause line ends every pass, which tells the passes apart.
+        w.state.PauseTicks = 5;
+        f.link.clear();
+
+        w.Image1_Click();
+
+        QCOMPARE(f.link.wire(), QString());
+        const QString text = w.RtbEdit()->Text();
+        QCOMPARE(int(text.count(QStringLiteral("127,005\r\n"))), passes);
+        QCOMPARE(channelZeroByPass(text.mid(11)), channelZero);
+        QCOMPARE(w.LblPreloadValue(0)->text(), oldLabelAtEnd);
+        QVERIFY(w.state.ProgramChanged);
+        QCOMPARE(w.state.StartPose, Pose{});
+    }
+
+    void smoothMovementWithoutPauseWritesNoPauseLines()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.RtbEdit()->setText(QStringLiteral("x"));
+        w.RtbEdit()->setSelStart(1);
+        settleOldValues(w);
+        w.LblPreloadValue(0)->setText(QStringLiteral("100"));
+        w.LblPreloadServo(0)->setText(QStringLiteral("101"));
+        w.LblPreloadValue(1)->setText(QStringLiteral("100"));
+        w.LblPreloadServo(1)->setText(QStringLiteral("102"));
+        // A linked partner gets its own lines all the same.
+        w.TglLink(0)->setValue(true);
+
+        w.Image1_Click();
+
+        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("x") + lines({"000,101", "001,101", "000,101", "001,102"}));
+        QCOMPARE(w.LblPreloadValue(1)->text(), QStringLiteral("102"));
+    }
+
+    void smoothMovementOverWholeSelectionRecordsTheStartPose()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.RtbEdit()->setText(lines({"003,127"}));
+        settleOldValues(w);
+        w.LblPreloadServo(4)->setText(QStringLiteral("90"));
+        w.LblPreloadValue(4)->setText(QStringLiteral("90"));
+        w.state.ProgramChanged = false;
+        w.RtbEdit()->selectAll();
+
+        w.Image1_Click();
+
+        // Every old value equals its current one: no pass, no line.
+        QCOMPARE(w.RtbEdit()->Text(), QString());
+        Pose pose = filled(127);
+        pose[4] = 90;
+        QCOMPARE(w.state.StartPose, pose);
+        QVERIFY(w.state.ProgramChanged);
+    }
+
+    void smoothMovementAfterNewProgramStartsFromZero()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        for (int i = 1; i < 16; ++i)
+            w.LblPreloadServo(i)->setText(QString());
+        w.LblPreloadServo(0)->setText(QStringLiteral("3"));
+
+        w.Image1_Click();
+
+        QCOMPARE(w.RtbEdit()->Text(), lines({"000,001", "000,002", "000,003"}));
+        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("3"));
+        QCOMPARE(w.LblPreloadValue(1)->text(), QString());
+        Pose pose{};
+        pose[0] = 3;
+        QCOMPARE(w.state.StartPose, pose);
+    }
+
+    void insertPause_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("0 ticks at the end") << 0 << "003,127\r\n" << 9 << 0 << "003,127\r\n127,000\r\n";
+        QTest::newRow("250 ticks") << 250 << "" << 0 << 0 << "127,250\r\n";
+        QTest::newRow("replaces the selection") << 5 << "003,127\r\n004,001\r\n" << 0 << 9
+                                                << "127,005\r\n004,001\r\n";
+        QTest::newRow("splits a line") << 5 << "003,127" << 3 << 0 << "003127,005\r\n,127";
+    }
+
+    void insertPause()
+    {
+        QFETCH(int, ticks);
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QString, result);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.RtbEdit()->setText(text);
+        w.RtbEdit()->setSelStart(selStart);
+        w.RtbEdit()->setSelLength(selLength);
+        w.state.PauseTicks = std::int16_t(ticks);
+        w.state.ProgramChanged = false;
+        f.link.clear();
+
+        w.Image9_Click();
+
+        QCOMPARE(f.link.wire(), QString());
+        QCOMPARE(w.RtbEdit()->Text(), result);
+        QCOMPARE(w.RtbEdit()->SelLength(), 0);
+        QCOMPARE(w.RtbEdit()->SelStart(), selStart + 9);
+        QVERIFY(w.state.ProgramChanged);
+    }
+
+    void pauseIntoEmptyProgramRecordsNoStartPose()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Image9_Click();
+        w.Image7_Click();
+        QCOMPARE(w.state.StartPose, Pose{});
+        QCOMPARE(w.RtbEdit()->Text().left(18), lines({"127,000", "000,127"}));
+    }
+
+    void toolsLeaveTheClipboardAlone()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        QApplication::clipboard()->setText(QStringLiteral("the user's own text"));
+        w.Image7_Click();
+        w.Servo(2)->moveByUser(140);
+        w.Image1_Click();
+        w.Image9_Click();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's own text"));
+    }
+};
+
+QTEST_MAIN(InsertToolsTest)
+#include "test_insert_tools.moc"

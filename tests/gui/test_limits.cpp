@@ -1,0 +1,143 @@
+// The limit bars of a channel: labels, the slider's bounds, the pull-in and the snap-backs.
+#include <QtTest>
+
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+
+namespace {
+
+constexpr int channel = 3;
+
+// Runs moves such as "max=120 min-": "=v" drags the thumb to v, "-" and "+"
+// click the left and right arrows.
+void moveBars(FrmProgram &w, const QString &moves)
+{
+    for (const QString &move : moves.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QScrollBar *bar = move.startsWith(QLatin1String("max")) ? w.ScrLiMax(channel) : w.ScrLiMin(channel);
+        const QString how = move.mid(3);
+        if (how == QLatin1String("-"))
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else if (how == QLatin1String("+"))
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else
+            bar->setValue(how.mid(1).toInt());
+    }
+}
+
+} // namespace
+
+class LimitsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void limitChanges_data()
+    {
+        QTest::addColumn<int>("lower");
+        QTest::addColumn<int>("upper");
+        QTest::addColumn<double>("slider");
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<int>("endLower");
+        QTest::addColumn<int>("endUpper");
+        QTest::addColumn<double>("endSlider");
+        QTest::addColumn<QString>("wire");
+
+        QTest::newRow("upper pulls the slider in") << 100 << 150 << 140.0 << "max=120" << 100 << 120 << 120.0 << "ff0378";
+        QTest::newRow("lower pulls the slider in") << 100 << 150 << 120.0 << "min=130" << 130 << 150 << 130.0 << "ff0382";
+        QTest::newRow("upper equal to the slider") << 100 << 150 << 120.0 << "max=120" << 100 << 120 << 120.0 << "";
+        QTest::newRow("lower equal to the slider") << 100 << 150 << 120.0 << "min=120" << 120 << 150 << 120.0 << "";
+        QTest::newRow("upper raised") << 100 << 120 << 115.0 << "max=130" << 100 << 130 << 115.0 << "";
+        QTest::newRow("lower lowered") << 100 << 150 << 115.0 << "min=90" << 90 << 150 << 115.0 << "";
+        QTest::newRow("upper arrow right") << 100 << 120 << 120.0 << "max+" << 100 << 121 << 120.0 << "";
+        // A fraction above the limit is beyond it too.
+        QTest::newRow("fraction above the upper") << 100 << 150 << 120.5 << "max=120" << 100 << 120 << 120.0 << "ff0378";
+
+        // Snap-backs: the correcting set runs the handler again, nested; the
+        // channel's position goes out once.
+        QTest::newRow("upper onto the lower snaps to 101") << 100 << 150 << 140.0 << "max=100" << 100 << 101 << 101.0 << "ff0365";
+        QTest::newRow("upper below the lower snaps to 101") << 100 << 150 << 140.0 << "max=20" << 100 << 101 << 101.0 << "ff0365";
+        QTest::newRow("upper snaps to 101, slider inside") << 100 << 150 << 100.0 << "max=50" << 100 << 101 << 100.0 << "";
+        QTest::newRow("upper arrow left at 101") << 100 << 101 << 101.0 << "max-" << 100 << 101 << 101.0 << "";
+        QTest::newRow("lower onto the upper snaps to 149") << 100 << 150 << 120.0 << "min=150" << 149 << 150 << 149.0 << "ff0395";
+        QTest::newRow("lower above the upper snaps to 149") << 100 << 150 << 120.0 << "min=253" << 149 << 150 << 149.0 << "ff0395";
+        QTest::newRow("lower arrow right at 149") << 149 << 150 << 150.0 << "min+" << 149 << 150 << 150.0 << "";
+
+        QTest::newRow("lower reaches 253 under 254") << 1 << 254 << 127.0 << "min=253" << 253 << 254 << 253.0 << "ff03fd";
+        QTest::newRow("upper never below 2") << 1 << 254 << 127.0 << "max=1" << 1 << 2 << 2.0 << "ff0302";
+        // The order a setup load sets them in: lower first, against the panel's upper.
+        QTest::newRow("load order: lower beyond the old upper") << 1 << 100 << 50.0 << "min=150 max=200" << 99 << 200 << 99.0 << "ff0363";
+        QTest::newRow("load order: lower within both") << 1 << 100 << 50.0 << "min=60 max=200" << 60 << 200 << 60.0 << "ff033c";
+    }
+
+    void limitChanges()
+    {
+        QFETCH(int, lower);
+        QFETCH(int, upper);
+        QFETCH(double, slider);
+        QFETCH(QString, moves);
+        QFETCH(int, endLower);
+        QFETCH(int, endUpper);
+        QFETCH(double, endSlider);
+        QFETCH(QString, wire);
+
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.ScrLiMax(channel)->setValue(upper);
+        w.ScrLiMin(channel)->setValue(lower);
+        w.Servo(channel)->setValue(slider);
+        w.state.SetupChanged = false;
+        f.link.clear();
+
+        moveBars(w, moves);
+
+        QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(w.ScrLiMin(channel)->value(), endLower);
+        QCOMPARE(w.ScrLiMax(channel)->value(), endUpper);
+        QCOMPARE(w.LblMin(channel)->text(), QString::number(endLower));
+        QCOMPARE(w.LblMax(channel)->text(), QString::number(endUpper));
+        QCOMPARE(w.Servo(channel)->Min(), endLower);
+        QCOMPARE(w.Servo(channel)->Max(), endUpper);
+        QCOMPARE(w.Servo(channel)->Value(), endSlider);
+        QVERIFY(w.state.SetupChanged);
+    }
+
+    // The new bound holds the user's slider too.
+    void boundsHoldTheUsersSlider()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        moveBars(w, QStringLiteral("max=150 min=100"));
+        f.link.clear();
+        w.Servo(channel)->moveByUser(200);
+        w.Servo(channel)->moveByUser(20);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0396 ff0364"));
+    }
+
+    void pullInOfAMasterDrivesItsPartner()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(2)->setValue(140);
+        w.Servo(3)->setValue(150);
+        w.TglLink(2)->click();
+        f.link.clear();
+        w.ScrLiMax(2)->setValue(120);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0278 ff0382"));
+    }
+
+    // Code sets the bars of a switched-off channel too (a setup load); the
+    // pull-in still reaches the board.
+    void switchedOffChannelIsStillPulledIn()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.ServoON(channel)->click();
+        f.link.clear();
+        w.ScrLiMax(channel)->setValue(100);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0364"));
+        QVERIFY(!w.ScrLiMax(channel)->isEnabled());
+    }
+};
+
+QTEST_MAIN(LimitsTest)
+#include "test_limits.moc"

@@ -1,0 +1,175 @@
+// The nudge bar under a slider: one position per change, and the re-centring near its ends.
+#include <QtTest>
+
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+
+namespace {
+
+constexpr int channel = 4;
+
+void clickRight(FrmProgram &w)
+{
+    w.ScrServo(channel)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
+
+void clickLeft(FrmProgram &w)
+{
+    w.ScrServo(channel)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+}
+
+// Puts the bar at a value without running its handler, as a run of earlier
+// changes would have left it.
+void placeBar(FrmProgram &w, int bar, int recorded)
+{
+    const QSignalBlocker quiet(w.ScrServo(channel));
+    w.ScrServo(channel)->setValue(bar);
+    w.state.NudgeBarLast[channel] = std::int16_t(recorded);
+}
+
+QString repeated(const QString &message, int times)
+{
+    QStringList all;
+    for (int n = 0; n < times; ++n)
+        all << message;
+    return all.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class NudgeBarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void changes_data()
+    {
+        QTest::addColumn<int>("upper");
+        QTest::addColumn<double>("slider");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("recorded");
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<double>("endSlider");
+        QTest::addColumn<int>("endBar");
+        QTest::addColumn<QString>("wire");
+
+        // moves: "+" and "-" click the arrows, a number drags the thumb there.
+        QTest::newRow("right click") << 254 << 127.0 << 500 << 500 << "+" << 128.0 << 501 << "ff0480";
+        QTest::newRow("left click") << 254 << 127.0 << 500 << 500 << "-" << 126.0 << 499 << "ff047e";
+        QTest::newRow("drag 500 to 800") << 254 << 127.0 << 500 << 500 << "800" << 128.0 << 800 << "ff0480";
+        QTest::newRow("drag back to the recorded value") << 254 << 127.0 << 500 << 700 << "700" << 126.0 << 700 << "ff047e";
+        QTest::newRow("fraction steps by exactly one") << 254 << 127.5 << 500 << 500 << "+" << 128.5 << 501 << "ff0480";
+
+        // Re-centring, the four rows: the nested run steps again, the position goes out twice.
+        QTest::newRow("right click past 1000") << 254 << 127.0 << 1000 << 1000 << "+" << 127.0 << 500 << "ff047f ff047f";
+        QTest::newRow("drag 500 to 2000") << 254 << 127.0 << 500 << 500 << "2000" << 127.0 << 500 << "ff047f ff047f";
+        QTest::newRow("drag past 1000 from below 500") << 254 << 127.0 << 400 << 400 << "1500" << 129.0 << 500 << "ff0481 ff0481";
+        QTest::newRow("left click below 10") << 254 << 127.0 << 10 << 10 << "-" << 127.0 << 500 << "ff047f ff047f";
+        QTest::newRow("drag below 10 from 500") << 254 << 127.0 << 500 << 500 << "3" << 125.0 << 500 << "ff047d ff047d";
+
+        // Until the first change nothing is recorded (0): any bar value of 1 or more is up.
+        QTest::newRow("first change: left click steps up") << 254 << 127.0 << 500 << 0 << "-" << 128.0 << 499 << "ff0480";
+        QTest::newRow("first change: drag to 0") << 254 << 127.0 << 500 << 0 << "0" << 127.0 << 500 << "ff047f ff047f";
+        QTest::newRow("first change: drag to 5, then left click")
+            << 254 << 127.0 << 500 << 0 << "5 -" << 128.0 << 500 << "ff0480 ff0480 ff0480";
+
+        // Steps are held at the slider's bounds, which are the channel's limits.
+        QTest::newRow("up held at the upper bound") << 254 << 254.0 << 500 << 500 << "600" << 254.0 << 600 << "ff04fe";
+        QTest::newRow("up held at a lowered limit") << 200 << 200.0 << 500 << 500 << "+" << 200.0 << 501 << "ff04c8";
+        QTest::newRow("re-centring up at the upper bound") << 254 << 254.0 << 500 << 500 << "2000" << 253.0 << 500 << "ff04fd ff04fd";
+        QTest::newRow("down held at the lower bound") << 254 << 1.0 << 500 << 500 << "400" << 1.0 << 400 << "ff0401";
+        QTest::newRow("re-centring down at the lower bound") << 254 << 1.0 << 400 << 400 << "5" << 2.0 << 500 << "ff0402 ff0402";
+    }
+
+    void changes()
+    {
+        QFETCH(int, upper);
+        QFETCH(double, slider);
+        QFETCH(int, bar);
+        QFETCH(int, recorded);
+        QFETCH(QString, moves);
+        QFETCH(double, endSlider);
+        QFETCH(int, endBar);
+        QFETCH(QString, wire);
+
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.ScrLiMax(channel)->setValue(upper);
+        w.Servo(channel)->setValue(slider);
+        placeBar(w, bar, recorded);
+        w.state.SetupChanged = false;
+        f.link.clear();
+
+        for (const QString &move : moves.split(QLatin1Char(' '))) {
+            if (move == QLatin1String("+"))
+                clickRight(w);
+            else if (move == QLatin1String("-"))
+                clickLeft(w);
+            else
+                w.ScrServo(channel)->setValue(move.toInt());
+        }
+
+        QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(w.Servo(channel)->Value(), endSlider);
+        QCOMPARE(w.ScrServo(channel)->value(), endBar);
+        QCOMPARE(w.state.NudgeBarLast[channel], std::int16_t(endBar));
+        QVERIFY(w.state.SetupChanged);
+    }
+
+    // From the bar at 500 with 500 recorded: 500 clicks right (or 490 left)
+    // each step once; the next click re-centres and leaves the servo where it was.
+    void clickingToTheEnd_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("lastBar");
+        QTest::newRow("501st right click") << true << 500 << 1000;
+        QTest::newRow("491st left click") << false << 490 << 10;
+    }
+
+    void clickingToTheEnd()
+    {
+        QFETCH(bool, right);
+        QFETCH(int, steps);
+        QFETCH(int, lastBar);
+
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        placeBar(w, 500, 500);
+        const auto click = [&] { right ? clickRight(w) : clickLeft(w); };
+        f.link.clear();
+        for (int n = 0; n < steps; ++n)
+            click();
+        QCOMPARE(f.link.writes().size(), steps);
+        QCOMPARE(w.ScrServo(channel)->value(), lastBar);
+        QCOMPARE(w.state.NudgeBarLast[channel], std::int16_t(lastBar));
+
+        // The clicks ran the servo into its bound; give it room for the last one.
+        w.Servo(channel)->setValue(127);
+        f.link.clear();
+        click();
+        QCOMPARE(f.link.wire(), repeated(QStringLiteral("ff047f"), 2));
+        QCOMPARE(w.Servo(channel)->Value(), 127.0);
+        QCOMPARE(w.ScrServo(channel)->value(), 500);
+
+        // The click after that is an ordinary step again.
+        f.link.clear();
+        click();
+        QCOMPARE(f.link.wire(), right ? QStringLiteral("ff0480") : QStringLiteral("ff047e"));
+    }
+
+    void reCentringDrivesTheLinkedPartnerTwice()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(5)->setValue(137);
+        w.TglLink(channel)->click();
+        placeBar(w, 1000, 1000);
+        f.link.clear();
+        clickRight(w);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff047f ff0589 ff047f ff0589"));
+    }
+};
+
+QTEST_MAIN(NudgeBarTest)
+#include "test_nudge_bar.moc"

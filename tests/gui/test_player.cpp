@@ -1,0 +1,316 @@
+// The program player: lines played on the wire, delays counted in ticks,
+// Pause and Stop, the status texts and the highlight in the editor.
+#include <QtTest>
+
+#include <QLabel>
+#include <functional>
+
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+
+namespace {
+
+// A started window whose start pose is where the servos stand, so that a
+// run sends nothing but its own lines; the clock ticks fast.
+FrmProgram &ready(WindowFixture &f, const QString &program)
+{
+    FrmProgram &w = f.start();
+    w.state.StartPose.fill(127);
+    w.Timer1()->setInterval(1);
+    w.RtbEdit()->setText(program);
+    f.link.clear();
+    return w;
+}
+
+QString status(const FrmProgram &w)
+{
+    return w.FrmEdit()->LblSending->text();
+}
+
+void play(FrmProgram &w)
+{
+    w.FrmEdit()->CmdPlay->click();
+}
+
+// Runs an action on every tick, after the tick has lowered the count, with
+// the delay texts the status label showed at the ticks so far.
+class TickWatcher : public QObject {
+public:
+    TickWatcher(FrmProgram &w, std::function<void(TickWatcher &)> onTick = {})
+        : w_(w), onTick_(std::move(onTick))
+    {
+        connect(w.Timer1(), &TickTimer::Timer, this, [this] {
+            const QString text = status(w_);
+            if (text.startsWith(QLatin1String("Delay ")) && (delays.isEmpty() || delays.last() != text))
+                delays << text;
+            if (onTick_)
+                onTick_(*this);
+        });
+    }
+
+    QStringList delays;
+
+    static QStringList countdown(int from, int to)
+    {
+        QStringList texts;
+        for (int n = from; n >= to; --n)
+            texts << QStringLiteral("Delay %1").arg(n);
+        return texts;
+    }
+
+private:
+    FrmProgram &w_;
+    std::function<void(TickWatcher &)> onTick_;
+};
+
+} // namespace
+
+class PlayerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyProgramOnlyMovesToTheStartPose()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QString());
+        w.state.StartPose[0] = 125;
+
+        play(w);
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff007e ff007d"));
+        QCOMPARE(status(w), QStringLiteral("255"));
+        QVERIFY(!w.Timer1()->Enabled());
+    }
+
+    void linesOnTheWire_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("wire");
+        QTest::newRow("comments only") << "'one\r\n'two\r\n" << "";
+        QTest::newRow("one character") << "5" << "";
+        QTest::newRow("servo lines") << "003,090\r\n015,001\r\n" << "ff035a ff0f01";
+        QTest::newRow("comments, empty line, last line without CR LF")
+            << "'start\r\n003,090\r\n'a\r\n'b\r\n\r\n004,010" << "ff035a ff040a";
+        QTest::newRow("no-op and outside the format are passed over")
+            << "255,000\r\n016,100\r\n003,1e9\r\n003,090\r\n" << "ff035a";
+        QTest::newRow("separator not read, fields with blanks and fractions")
+            << "003;090\r\n0 5 2.5\r\n004,1.5\r\n" << "ff035a ff0502 ff0402";
+        QTest::newRow("values kept within the limits") << "003,300\r\n004,000\r\n" << "ff03fe ff0401";
+        QTest::newRow("delays between lines") << "003,090\r\n127,002\r\n127,000\r\n003,091\r\n" << "ff035a ff035b";
+        QTest::newRow("line one character short shifts the next")
+            << "000,10\r\n001,100\r\n'x\r\n002,100\r\n" << "ff000a ff0101 ff0264";
+        QTest::newRow("line one character too long skips the next")
+            << "000,100x\r\n001,100\r\n002,100\r\n" << "ff0064 ff0264";
+    }
+
+    void linesOnTheWire()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, wire);
+        WindowFixture f;
+        FrmProgram &w = ready(f, program);
+        w.RtbEdit()->setSelStart(1);
+
+        play(w);
+
+        QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(status(w), QStringLiteral("End"));
+        QCOMPARE(w.RtbEdit()->SelStart(), 1);
+        QCOMPARE(w.RtbEdit()->SelLength(), 0);
+        QVERIFY(!w.Timer1()->Enabled());
+    }
+
+    void delayCountsDownWithoutShowingZero()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
+        TickWatcher ticks(w);
+
+        play(w);
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b"));
+        QCOMPARE(ticks.delays, TickWatcher::countdown(50, 1));
+        QCOMPARE(status(w), QStringLiteral("End"));
+    }
+
+    void pauseInsideDelayKeepsTheTicksLeft()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("127,050\r\n003,090\r\n"));
+        // Ticks far apart enough that none falls between the resume and the
+        // pass that shows the ticks left.
+        w.Timer1()->setInterval(5);
+        QString whilePaused;
+        TickWatcher ticks(w, [&](TickWatcher &) {
+            if (w.state.TickCountdown != 30 || !whilePaused.isEmpty())
+                return;
+            whilePaused = QStringLiteral("pending");
+            w.FrmEdit()->CmdPause->click();
+            QTimer::singleShot(20, &w, [&] {
+                whilePaused = QStringLiteral("%1 %2 %3").arg(status(w)).arg(w.state.TickCountdown).arg(
+                    w.Timer1()->Enabled() ? "ticking" : "frozen");
+                w.FrmEdit()->CmdPause->click();
+            });
+        });
+
+        play(w);
+
+        QCOMPARE(whilePaused, QStringLiteral("Paused 30 frozen"));
+        QCOMPARE(ticks.delays, TickWatcher::countdown(50, 1));
+        QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
+        QCOMPARE(status(w), QStringLiteral("End"));
+        QVERIFY(!w.Timer1()->Enabled());
+    }
+
+    void stopDuringDelayLeavesTheCaretOnIt()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
+        TickWatcher ticks(w, [&](TickWatcher &) {
+            if (w.state.TickCountdown == 40)
+                w.FrmEdit()->CmdStop->click();
+        });
+
+        play(w);
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
+        QCOMPARE(status(w), QStringLiteral("Stop"));
+        QCOMPARE(w.RtbEdit()->SelStart(), 9);
+        QCOMPARE(w.RtbEdit()->SelLength(), 0);
+        QVERIFY(!w.Timer1()->Enabled());
+    }
+
+    void pauseBetweenLines_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("wire");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("resumed") << false << "ff035a ff045b" << "End" << 0;
+        QTest::newRow("stopped while paused") << true << "ff035a" << "Stop" << 0;
+    }
+
+    void pauseBetweenLines()
+    {
+        QFETCH(bool, stop);
+        QFETCH(QString, wire);
+        QFETCH(QString, end);
+        QFETCH(int, caret);
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n004,091\r\n"));
+        QString whilePaused;
+        // Pause is clicked while the first line is being sent.
+        connect(w.Servo(3), &QSlider::valueChanged, &w, [&] {
+            w.FrmEdit()->CmdPause->click();
+            QTimer::singleShot(20, &w, [&] {
+                whilePaused = QStringLiteral("%1 %2").arg(status(w), f.link.wire());
+                if (stop)
+                    w.FrmEdit()->CmdStop->click();
+                else
+                    w.FrmEdit()->CmdPause->click();
+            });
+        });
+
+        play(w);
+
+        QCOMPARE(whilePaused, QStringLiteral("Paused ff035a"));
+        QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(status(w), end);
+        QCOMPARE(w.RtbEdit()->SelStart(), caret);
+        QCOMPARE(w.RtbEdit()->SelLength(), 0);
+        QVERIFY(!w.Timer1()->Enabled());
+    }
+
+    void stopDuringStartPoseMoveStopsAtTheFirstCommandLine()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("'c\r\n003,090\r\n"));
+        w.state.StartPose[0] = 125;
+        connect(w.Servo(0), &QSlider::valueChanged, &w, [&] { w.FrmEdit()->CmdStop->click(); });
+
+        play(w);
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff007e ff007d"));
+        QCOMPARE(status(w), QStringLiteral("Stop"));
+        QCOMPARE(w.RtbEdit()->SelStart(), 4);
+    }
+
+    void selectionIsPlayedInPlaceAndRestored()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n004,091\r\n005,092\r\n006,093\r\n"));
+        QStringList highlighted;
+        for (int ch : {4, 5})
+            connect(w.Servo(ch), &QSlider::valueChanged, &w, [&] {
+                highlighted << QStringLiteral("%1 %2").arg(w.RtbEdit()->SelStart()).arg(w.RtbEdit()->SelText());
+            });
+        w.RtbEdit()->setSelStart(9);
+        w.RtbEdit()->setSelLength(18);
+
+        play(w);
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff045b ff055c"));
+        QCOMPARE(highlighted, (QStringList{QStringLiteral("9 004,091"), QStringLiteral("18 005,092")}));
+        QCOMPARE(status(w), QStringLiteral("End"));
+        QCOMPARE(w.RtbEdit()->SelStart(), 9);
+        QCOMPARE(w.RtbEdit()->SelLength(), 18);
+    }
+
+    void editsDuringRunDoNotChangeWhatIsPlayed()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,005\r\n003,091\r\n"));
+        bool edited = false;
+        TickWatcher ticks(w, [&](TickWatcher &) {
+            if (edited)
+                return;
+            edited = true;
+            // The highlighted delay line is replaced in the box; the run goes on from its copy.
+            w.FrmEdit()->Image9->click();
+            w.RtbEdit()->setText(QStringLiteral("x"));
+        });
+
+        play(w);
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b"));
+        QCOMPARE(status(w), QStringLiteral("End"));
+        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("x"));
+    }
+
+    void secondPlayDuringRunIsIgnored()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,010\r\n003,091\r\n"));
+        TickWatcher ticks(w, [&](TickWatcher &) {
+            if (w.state.TickCountdown == 5)
+                play(w);
+        });
+
+        play(w);
+
+        // A second start-pose move would have sent channel 3 back towards 127.
+        QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b"));
+        QCOMPARE(ticks.delays, TickWatcher::countdown(10, 1));
+        QCOMPARE(status(w), QStringLiteral("End"));
+        QVERIFY(!w.Timer1()->Enabled());
+    }
+
+    void requestsBeforePlayAreCleared()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,003\r\n003,091\r\n"));
+        w.FrmEdit()->CmdStop->click();
+        w.FrmEdit()->CmdPause->click();
+        QVERIFY(w.state.StopRequested && w.state.PauseRequested);
+        QVERIFY(!w.Timer1()->Enabled());
+
+        play(w);
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b"));
+        QCOMPARE(status(w), QStringLiteral("End"));
+    }
+};
+
+QTEST_MAIN(PlayerTest)
+#include "test_player.moc"

@@ -1,0 +1,119 @@
+// Switching a channel off and on: the on/off message, the four controls, the label.
+#include <QtTest>
+
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+
+namespace {
+
+constexpr int channel = 3;
+
+bool allEnabled(const FrmProgram &w, int i, bool enabled)
+{
+    for (QWidget *control : w.manualControls(i))
+        if (control->isEnabled() != enabled)
+            return false;
+    return true;
+}
+
+} // namespace
+
+class ServoOnTest : public QObject {
+    Q_OBJECT
+private slots:
+    void switching_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<double>("slider");
+        QTest::addColumn<QString>("wire");
+        QTest::addColumn<QString>("label");
+
+        QTest::newRow("off at 127") << false << 127.0 << "ff0300" << "127";
+        QTest::newRow("off at 127.5") << false << 127.5 << "ff0300" << "127";
+        QTest::newRow("on at 200") << true << 200.0 << "ff03c8" << "200";
+        // The message rounds halves to even; the label shows the whole part.
+        QTest::newRow("on at 127.5") << true << 127.5 << "ff0380" << "127";
+        QTest::newRow("on at 126.5") << true << 126.5 << "ff037e" << "126";
+        QTest::newRow("on at the lower end") << true << 1.0 << "ff0301" << "1";
+    }
+
+    void switching()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(double, slider);
+        QFETCH(QString, wire);
+        QFETCH(QString, label);
+
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        if (switchOn)
+            QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
+        // Set as the player sets it: the off state holds the user's hand only.
+        w.Servo(channel)->setValue(slider);
+        w.state.SetupChanged = false;
+        f.link.clear();
+
+        QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
+
+        QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(w.ServoON(channel)->Value(), switchOn);
+        QCOMPARE(w.ServoON(channel)->text(), switchOn ? QStringLiteral("On") : QStringLiteral("Off"));
+        QVERIFY(allEnabled(w, channel, switchOn));
+        QCOMPARE(w.LblPreloadServo(channel)->text(), label);
+        QCOMPARE(w.Servo(channel)->Value(), slider);
+        QVERIFY(w.state.SetupChanged);
+        // Other channels keep their hands free.
+        QVERIFY(allEnabled(w, channel - 1, true));
+        QVERIFY(allEnabled(w, channel + 1, true));
+    }
+
+    void offAndOnAgain()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
+        w.state.SetupChanged = false;
+        QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0300 ff037f"));
+        QVERIFY(w.state.SetupChanged);
+        QVERIFY(allEnabled(w, channel, true));
+    }
+
+    // The user's hand is held, the program's roads are not.
+    void switchedOffChannel()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
+        f.link.clear();
+        w.Servo(channel)->moveByUser(60);
+        QScrollBar *nudge = w.ScrServo(channel);
+        QTest::mouseClick(nudge, Qt::LeftButton, {}, QPoint(nudge->width() - 3, nudge->height() / 2));
+        QVERIFY(f.link.writes().isEmpty());
+        QCOMPARE(nudge->value(), 500);
+
+        w.Servo(channel)->setValue(90);
+        w.Servo_Change(channel);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
+        QCOMPARE(w.LblPreloadServo(channel)->text(), QStringLiteral("90"));
+    }
+
+    // A code-set toggle, as a setup load sets it, runs nothing.
+    void codeSetStateSendsNothing()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        w.ServoON(5)->setValue(false);
+        QCOMPARE(w.ServoON(5)->text(), QStringLiteral("Off"));
+        QVERIFY(f.link.writes().isEmpty());
+        QVERIFY(allEnabled(w, 5, true));
+        QVERIFY(!w.state.SetupChanged);
+    }
+};
+
+QTEST_MAIN(ServoOnTest)
+#include "test_servo_on.moc"

@@ -1,0 +1,400 @@
+// Open Config and the default setup: a file onto the panel and the wire,
+// the port switch, and damaged files refused whole.
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+#include "panel/frm_program_texts.h"
+#include "setup_fixture.h"
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+using Kind = RecordingLink::Event::Kind;
+
+namespace {
+
+// The messages of the closing send: every channel in order, each linked
+// master followed by its partner.
+const QString FixtureSends = QStringLiteral("ff0064 ff01a4 ff01a4 ff023c ff0350 ff0350 ff04dc ff0528 ff065a "
+                                            "ff077e ff0801 ff09fe ff0a7f ff0b1e ff0c2d ff0dc8 ff0e0a ff0ffa");
+
+QString writeFixture(WindowFixture &f, const QString &name, const QByteArray &bytes)
+{
+    const QString path = QDir(f.folder.path()).filePath(name);
+    writeAll(path, bytes);
+    return path;
+}
+
+// Chooses the file in Open Config; the panel counts as saved, so no prompt.
+void open(WindowFixture &f, const QString &path)
+{
+    f.window->state.SetupChanged = false;
+    f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
+    f.window->MenuOpen_Click();
+}
+
+// What a load may change, to compare before and after a refused file.
+struct PanelPicture {
+    QList<double> positions;
+    QList<int> limits;
+    QList<bool> toggles;
+    QStringList texts;
+    std::array<Pose, 20> memories;
+    QString program;
+
+    explicit PanelPicture(const FrmProgram &w) : memories(w.state.PoseMemory), program(w.RtbEdit()->Text())
+    {
+        for (int i = 0; i < 16; ++i) {
+            positions << w.Servo(i)->Value();
+            limits << w.ScrLiMin(i)->value() << w.ScrLiMax(i)->value();
+            toggles << w.ServoON(i)->Value() << w.TglLink(i)->Value() << w.TglInv(i)->Value();
+            texts << w.TxtNameServo(i)->text() << w.LblPreloadValue(i)->text() << w.LblPreloadServo(i)->text();
+        }
+        for (int m = 0; m < 20; ++m)
+            texts << w.TxtNameMemo(m)->text();
+    }
+    bool operator==(const PanelPicture &) const = default;
+};
+
+} // namespace
+
+class SetupLoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fixtureReachesPanelAndWire()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const FixturePanel panel;
+        const QString path = writeFixture(f, QStringLiteral("arm.pm2"), panel.bytes());
+        const QString caption = w.windowTitle();
+        f.link.clear();
+
+        open(f, path);
+
+        QCOMPARE(f.link.wire(), FixtureSends);
+        for (int i = 0; i < 16; ++i) {
+            QCOMPARE(w.Servo(i)->Value(), panel.positions[i]);
+            QCOMPARE(w.ServoON(i)->Value(), panel.on[i]);
+            QCOMPARE(w.ScrLiMin(i)->value(), int(panel.lower[i]));
+            QCOMPARE(w.ScrLiMax(i)->value(), int(panel.upper[i]));
+            QCOMPARE(w.Servo(i)->Min(), int(panel.lower[i]));
+            QCOMPARE(w.Servo(i)->Max(), int(panel.upper[i]));
+            QCOMPARE(w.TglLink(i)->Value(), panel.link[i]);
+            QCOMPARE(w.TglInv(i)->Value(), panel.invert[i]);
+            QCOMPARE(w.TxtNameServo(i)->text(), QString::fromLatin1(panel.servoNames[i]));
+        }
+        QCOMPARE(w.TxtNameServo(0)->text(), QStringLiteral("Servo 0 "));
+        QCOMPARE(w.TxtNameServo(3)->text(), QStringLiteral("Hombro\u00E9 "));
+        for (int m = 0; m < 20; ++m) {
+            QCOMPARE(w.TxtNameMemo(m)->text(), QString::fromLatin1(panel.memoNames[m]));
+            for (int s = 0; s < 16; ++s)
+                QCOMPARE(w.state.PoseMemory[m][s], panel.memories[m][s]);
+        }
+        QCOMPARE(w.state.LinkOffset[0], std::int16_t(10));
+        QCOMPARE(w.state.LinkOffset[2], std::int16_t(20));
+        QVERIFY(!w.state.SetupChanged);
+        QCOMPARE(w.state.SetupFileName, QStringLiteral("arm.pm2"));
+        QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(f.dialogs.asked.back().request.title, QStringLiteral("Open Control Panel "));
+        QCOMPARE(f.dialogs.asked.back().request.filterIndex, 2);
+    }
+
+    // The program's own save gives back the file it loaded, byte for byte.
+    void loadedFixtureSavesBackUnchanged()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QByteArray fixture = FixturePanel().bytes();
+        open(f, writeFixture(f, QStringLiteral("in.pm2"), fixture));
+        const QString out = QDir(f.folder.path()).filePath(QStringLiteral("out.pm2"));
+        f.dialogs.answers.push_back(FileChoice{out, QStringLiteral("out.pm2")});
+        w.MenuSave_Click();
+        QCOMPARE(readAll(out), fixture);
+    }
+
+    // Save, change everything, open: the saved panel comes back, also where
+    // the panel's limits before the load were narrower or crossed the file's.
+    void roundTripThroughTheWindow()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        open(f, writeFixture(f, QStringLiteral("in.pm2"), FixturePanel().bytes()));
+        const PanelPicture saved(w);
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("round.pm2"));
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("round.pm2")});
+        w.MenuSave_Click();
+
+        for (int i = 0; i < 16; ++i) {
+            w.TglLink(i)->setValue(false);
+            w.TglInv(i)->setValue(!w.TglInv(i)->Value());
+            w.ServoON(i)->setValue(!w.ServoON(i)->Value());
+            w.ScrLiMin(i)->setValue(1);
+            w.ScrLiMax(i)->setValue(254);
+            w.Servo(i)->setValue(127);
+            w.TxtNameServo(i)->setText(QStringLiteral("x%1").arg(i));
+        }
+        // Channel 4 (file 200..250) below the file's pair, channel 5 (file
+        // 20..60, at 40) between limits that exclude its position.
+        w.ScrLiMax(4)->setValue(100);
+        w.ScrLiMin(5)->setValue(100);
+        w.ScrLiMax(5)->setValue(150);
+        for (Pose &pose : w.state.PoseMemory)
+            pose.fill(3);
+        for (int m = 0; m < 20; ++m)
+            w.TxtNameMemo(m)->setText(QStringLiteral("m"));
+        w.state.LinkOffset.fill(-7);
+        f.link.clear();
+
+        open(f, path);
+
+        QVERIFY(f.link.wire().endsWith(FixtureSends));
+        const PanelPicture loaded(w);
+        QCOMPARE(loaded.positions, saved.positions);
+        QCOMPARE(loaded.limits, saved.limits);
+        QCOMPARE(loaded.toggles, saved.toggles);
+        QCOMPARE(loaded.texts, saved.texts);
+        QVERIFY(loaded.memories == saved.memories);
+    }
+
+    void portSwitch_data()
+    {
+        QTest::addColumn<bool>("port2Fails");
+        QTest::addColumn<bool>("choosePort1");
+        QTest::addColumn<int>("filePort");
+        QTest::addColumn<int>("portAfter");
+        QTest::addColumn<QList<Kind>>("before");
+        QTest::addColumn<QString>("preamble");
+        QTest::newRow("port 1 in use, file names 2")
+            << false << true << 2 << 2 << QList<Kind>{Kind::Close, Kind::Open, Kind::Write} << "000000";
+        QTest::newRow("port 2 in use, file names 1")
+            << false << false << 1 << 1 << QList<Kind>{Kind::Close, Kind::Open, Kind::Write} << "000000";
+        QTest::newRow("port 2 unusable, file names 2")
+            << true << false << 2 << 1 << QList<Kind>{Kind::Close, Kind::Open, Kind::Write} << "000000";
+        QTest::newRow("file names the port in use") << false << false << 2 << 2 << QList<Kind>{Kind::Write} << "";
+    }
+
+    void portSwitch()
+    {
+        QFETCH(bool, port2Fails);
+        QFETCH(bool, choosePort1);
+        QFETCH(int, filePort);
+        QFETCH(int, portAfter);
+        QFETCH(QList<Kind>, before);
+        QFETCH(QString, preamble);
+
+        WindowFixture f;
+        if (port2Fails)
+            f.link.failingPorts = {2};
+        FrmProgram &w = f.start();
+        if (choosePort1)
+            w.OptComm1()->click();
+        const bool option1 = w.OptComm1()->isChecked();
+        const bool option2 = w.OptComm2()->isChecked();
+        FixturePanel panel;
+        panel.port = qint16(filePort);
+        f.link.clear();
+
+        open(f, writeFixture(f, QStringLiteral("port.pm2"), panel.bytes()));
+
+        QCOMPARE(f.link.kinds().mid(0, before.size()), before);
+        QCOMPARE(f.link.port(), portAfter);
+        QCOMPARE(w.state.CommPortNumber, portAfter);
+        QCOMPARE(f.link.wire(), (preamble.isEmpty() ? QString() : preamble + ' ') + FixtureSends);
+        QCOMPARE(f.link.wire(portAfter), f.link.wire());
+        QCOMPARE(w.OptComm1()->isChecked(), option1);
+        QCOMPARE(w.OptComm2()->isChecked(), option2);
+    }
+
+    // What a click on the toggles would do, the load leaves undone.
+    void togglesTakeTheirStateOnly()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
+
+        // Channel 6 shows off, keeps its controls and hears no off message.
+        QVERIFY(!w.ServoON(6)->Value());
+        QVERIFY(w.Servo(6)->isEnabled());
+        QVERIFY(w.ScrServo(6)->isEnabled());
+        QVERIFY(w.ScrLiMin(6)->isEnabled());
+        QVERIFY(!f.link.wire().contains(QStringLiteral("ff0600")));
+        QVERIFY(f.link.wire().contains(QStringLiteral("ff065a")));
+        // The linked partner's slider is held by its master; the rest stays.
+        QVERIFY(!w.Servo(1)->isEnabled());
+        QVERIFY(w.ScrServo(1)->isEnabled());
+        QVERIFY(w.TglInv(0)->isHidden());
+    }
+
+    void nudgeReferencePerChannel()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.ScrServo(0)->setValue(520);
+        w.ScrServo(5)->setValue(480);
+        open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
+        QCOMPARE(w.state.NudgeBarLast[0], std::int16_t(w.ScrServo(0)->value()));
+        QCOMPARE(w.state.NudgeBarLast[5], std::int16_t(w.ScrServo(5)->value()));
+        QCOMPARE(w.state.NudgeBarLast[9], std::int16_t(500));
+
+        f.link.clear();
+        w.ScrServo(5)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0529"));
+    }
+
+    void emptyProgramGetsStartPoseAndSixteenLines()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        QVERIFY(w.RtbEdit()->Text().isEmpty());
+        open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
+
+        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("000,100\r\n001,164\r\n002,061\r\n003,081\r\n"
+                                                     "004,220\r\n005,040\r\n006,090\r\n007,127\r\n"
+                                                     "008,001\r\n009,254\r\n010,127\r\n011,030\r\n"
+                                                     "012,045\r\n013,200\r\n014,010\r\n015,250\r\n"));
+        const Pose startPose{100, 164, 60, 80, 220, 40, 90, 126, 1, 254, 127, 30, 45, 200, 10, 250};
+        QVERIFY(w.state.StartPose == startPose);
+        QVERIFY(w.state.ProgramChanged);
+        QCOMPARE(w.LblPreloadValue(2)->text(), QStringLiteral("60.5"));
+    }
+
+    void defaultSetup_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("default.pm2") << "default.pm2" << true << true;
+        QTest::newRow("Default.PM2") << "Default.PM2" << true << true;
+        QTest::newRow("no default file") << "other.pm2" << true << false;
+        QTest::newRow("damaged default.pm2") << "default.pm2" << false << false;
+    }
+
+    void defaultSetup()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, valid);
+        QFETCH(bool, loaded);
+
+        WindowFixture f;
+        const QByteArray bytes = FixturePanel().bytes();
+        writeAll(QDir(f.folder.path()).filePath(fileName), valid ? bytes : bytes.left(1000));
+        FrmProgram &w = f.start();
+
+        QCOMPARE(f.link.wire(), loaded ? QStringLiteral("000000 ") + FixtureSends : QStringLiteral("000000"));
+        QCOMPARE(w.Servo(4)->Value(), loaded ? 220.0 : 127.0);
+        QCOMPARE(w.state.SetupChanged, loaded);
+        QCOMPARE(w.state.SetupFileName, QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(w.windowTitle(), texts::Caption);
+    }
+
+    void refusedFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = FixturePanel().bytes();
+        auto poked = [&good](int at, QByteArray with) { return QByteArray(good).replace(at, with.size(), with); };
+        auto position = [&poked](double value) {
+            QByteArray b(8, '\0');
+            qToLittleEndian(std::bit_cast<quint64>(value), b.data());
+            return poked(2 + 8 * 9, b);
+        };
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one byte short") << good.left(1313);
+        QTest::newRow("port 0") << poked(0, QByteArray("\x00\x00", 2));
+        QTest::newRow("port 3") << poked(0, QByteArray("\x03\x00", 2));
+        QTest::newRow("port -1") << poked(0, QByteArray("\xff\xff", 2));
+        QTest::newRow("lower limit 0") << poked(162 + 2 * 7, QByteArray(1, '\0'));
+        QTest::newRow("lower limit 254") << poked(162 + 2 * 7, QByteArray(1, char(254)));
+        QTest::newRow("upper limit 0") << poked(163 + 2 * 15, QByteArray(1, '\0'));
+        QTest::newRow("upper limit 255") << poked(163, QByteArray(1, char(255)));
+        QTest::newRow("NaN position") << position(std::numeric_limits<double>::quiet_NaN());
+        QTest::newRow("infinite position") << position(-std::numeric_limits<double>::infinity());
+    }
+
+    // Nothing of a refused file reaches the panel or the wire.
+    void refusedFile()
+    {
+        QFETCH(QByteArray, bytes);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.OptComm1()->click();
+        w.Servo(3)->moveByUser(90);
+        const PanelPicture before(w);
+        f.link.clear();
+
+        open(f, writeFixture(f, QStringLiteral("bad.pm2"), bytes));
+
+        QVERIFY(f.link.events.empty());
+        QVERIFY(PanelPicture(w) == before);
+        QCOMPARE(w.state.CommPortNumber, 1);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
+        QVERIFY(!w.state.SetupChanged);
+    }
+
+    void longerFileReadsAsItsSetup()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        open(f, writeFixture(f, QStringLiteral("long.pm2"), FixturePanel().bytes() + QByteArray(686, '\xff')));
+        QCOMPARE(f.link.wire(), FixtureSends);
+        QCOMPARE(w.windowTitle(), texts::Caption);
+    }
+
+    void missingOrCancelledFile()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString missing = QDir(f.folder.path()).filePath(QStringLiteral("none.pm2"));
+        f.link.clear();
+        open(f, missing);
+        QVERIFY(!QFileInfo::exists(missing));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
+        QCOMPARE(w.state.SetupFileName, QStringLiteral("none.pm2"));
+
+        w.setWindowTitle(texts::Caption);
+        w.state.SetupChanged = false;
+        w.MenuOpen_Click();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
+        QCOMPARE(w.state.SetupFileName, QStringLiteral("none.pm2"));
+        QVERIFY(f.link.events.empty());
+    }
+
+    // Open Config offers to save a changed setup under its current name.
+    void changedSetupIsOfferedForSaving()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(3)->moveByUser(90);
+        QVERIFY(w.state.SetupChanged);
+        whenModalOpens([](QWidget *modal) { modal->close(); });
+        f.dialogs.answers.push_back(
+            FileChoice{writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()), QStringLiteral("arm.pm2")});
+        w.MenuOpen_Click();
+        QCOMPARE(w.shared.PromptFileName, QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(w.Servo(4)->Value(), 220.0);
+        QVERIFY(!w.state.SetupChanged);
+    }
+
+    // A save or load asked for while a load is under way is ignored.
+    void secondSetupCommandDuringLoadIsIgnored()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString path = writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes());
+        f.link.clear();
+        QTimer::singleShot(0, &w, [&w] {
+            w.MenuOpen_Click();
+            w.MenuSave_Click();
+        });
+        open(f, path);
+        QCOMPARE(f.dialogs.asked.size(), std::size_t(1));
+        QCOMPARE(f.link.wire(), FixtureSends);
+    }
+};
+
+QTEST_MAIN(SetupLoadTest)
+#include "test_setup_load.moc"

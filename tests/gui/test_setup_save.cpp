@@ -1,0 +1,213 @@
+// Save Config: which control feeds which field, the dialog, the caption, and
+// a save that never damages the file it replaces.
+#include <QtTest>
+
+#include <unistd.h>
+
+#include "panel/frm_program_texts.h"
+#include "setup_fixture.h"
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+
+namespace {
+
+// Puts the fixture's panel on the window's controls by code, limits first so
+// that every position lies within its channel's limits when it is set.
+void showOnPanel(FrmProgram &w, const FixturePanel &p)
+{
+    const QString servoTexts[16] = {QString(), QString(), QString(), QStringLiteral("Hombro\u00E9"),
+                                    QStringLiteral("Shoulder left"), QStringLiteral("Arm \u03A9")};
+    const QString labelTexts[16] = {"100", "164", "60.5", "80.5", "220", "40", "90", "126.5",
+                                    "1",   "254", "127",  "30",   "45",  "200", "10", "250"};
+    for (int i = 0; i < 16; ++i) {
+        w.ScrLiMax(i)->setValue(p.upper[i]);
+        w.ScrLiMin(i)->setValue(p.lower[i]);
+        w.Servo(i)->setValue(p.positions[i]);
+        w.ServoON(i)->setValue(p.on[i]);
+        w.TglLink(i)->setValue(p.link[i]);
+        w.TglInv(i)->setValue(p.invert[i]);
+        if (!servoTexts[i].isEmpty())
+            w.TxtNameServo(i)->setText(servoTexts[i]);
+        w.LblPreloadValue(i)->setText(labelTexts[i]);
+        w.LblPreloadServo(i)->setText(labelTexts[i]);
+    }
+    for (int m = 0; m < 20; ++m)
+        std::copy(p.memories[m].begin(), p.memories[m].end(), w.state.PoseMemory[m].begin());
+    w.TxtNameMemo(4)->setText(QStringLiteral("Wave hello"));
+    w.TxtNameMemo(19)->setText(QStringLiteral("A very long memory name"));
+}
+
+} // namespace
+
+class SetupSaveTest : public QObject {
+    Q_OBJECT
+private slots:
+    void panelSavedAsTheFormatLaysItOut()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const FixturePanel panel;
+        showOnPanel(w, panel);
+        f.link.clear();
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
+
+        w.MenuSave_Click();
+
+        const QByteArray saved = readAll(path);
+        const QByteArray expected = panel.bytes();
+        QCOMPARE(saved.size(), expected.size());
+        for (int at = 0; at < expected.size(); ++at)
+            QVERIFY2(saved[at] == expected[at], qPrintable(QStringLiteral("byte %1").arg(at)));
+        QVERIFY(f.link.events.empty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora :    arm.pm2"));
+        QCOMPARE(w.state.SetupFileName, QStringLiteral("arm.pm2"));
+        QVERIFY(!w.state.SetupChanged);
+    }
+
+    void dialogOffersTheCurrentName()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
+        w.MenuSave_Click();
+        w.MenuSave_Click();
+
+        QCOMPARE(f.dialogs.asked.size(), std::size_t(2));
+        for (const auto &asked : f.dialogs.asked) {
+            QVERIFY(asked.save);
+            QCOMPARE(asked.request.filter, QStringLiteral("All Files (*.*)|*.*|Panel Setup (*.PM2)|*.pm2"));
+            QCOMPARE(asked.request.filterIndex, 2);
+            QCOMPARE(asked.request.defaultExt, QStringLiteral(".pm2"));
+        }
+        QCOMPARE(f.dialogs.asked[0].request.title, QStringLiteral("Save NoTitle.pm2"));
+        QCOMPARE(f.dialogs.asked[0].request.fileName, QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(f.dialogs.asked[1].request.title, QStringLiteral("Save arm.pm2"));
+        QCOMPARE(f.dialogs.asked[1].request.fileName, QStringLiteral("arm.pm2"));
+    }
+
+    void portFieldFollowsThePortInUse()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.OptComm1()->click();
+        QCOMPARE(w.state.CommPortNumber, 1);
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("p1.pm2"));
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("p1.pm2")});
+        w.MenuSave_Click();
+        QCOMPARE(readAll(path).left(2), QByteArray("\x01\x00", 2));
+    }
+
+    void cancelKeepsNameAndFlag()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.state.SetupChanged = true;
+        w.MenuSave_Click();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
+        QCOMPARE(w.state.SetupFileName, QStringLiteral("NoTitle.pm2"));
+        QVERIFY(w.state.SetupChanged);
+        QVERIFY(QDir(f.folder.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void existingFileLength_data()
+    {
+        QTest::addColumn<int>("oldSize");
+        QTest::newRow("no file") << -1;
+        QTest::newRow("empty file") << 0;
+        QTest::newRow("shorter file") << 100;
+        QTest::newRow("same length") << 1314;
+        QTest::newRow("longer file") << 2000;
+    }
+
+    // A longer file keeps the bytes after the setup; a shorter one grows to it.
+    void existingFileLength()
+    {
+        QFETCH(int, oldSize);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("old.pm2"));
+        QByteArray old;
+        for (int i = 0; i < oldSize; ++i)
+            old.append(char(0xA0 + i % 50));
+        if (oldSize >= 0)
+            QVERIFY(writeAll(path, old));
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("old.pm2")});
+
+        w.MenuSave_Click();
+
+        const QByteArray saved = readAll(path);
+        QCOMPARE(saved.size(), std::max(1314, oldSize));
+        QCOMPARE(saved.left(2), QByteArray("\x02\x00", 2));
+        QCOMPARE(saved.mid(1314), old.mid(1314));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora :    old.pm2"));
+    }
+
+    void failedSaveLeavesEverythingAsItWas()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.state.SetupChanged = true;
+        const QString missingFolder = QDir(f.folder.path()).filePath(QStringLiteral("gone/arm.pm2"));
+        f.dialogs.answers.push_back(FileChoice{missingFolder, QStringLiteral("arm.pm2")});
+        w.MenuSave_Click();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
+        // The chosen name stands even though the file could not be written.
+        QCOMPARE(w.state.SetupFileName, QStringLiteral("arm.pm2"));
+        QVERIFY(w.state.SetupChanged);
+        QVERIFY(!QFileInfo::exists(missingFolder));
+
+        // A folder in the file's place stays a folder.
+        const QString folderPath = QDir(f.folder.path()).filePath(QStringLiteral("box.pm2"));
+        QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("box.pm2")));
+        f.dialogs.answers.push_back(FileChoice{folderPath, QStringLiteral("box.pm2")});
+        w.setWindowTitle(QString());
+        w.MenuSave_Click();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
+        QVERIFY(QFileInfo(folderPath).isDir());
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+        if (::geteuid() == 0)
+            QSKIP("a read-only folder does not stop the superuser");
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString folder = QDir(f.folder.path()).filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("arm.pm2"));
+        const QByteArray old(2000, 'x');
+        QVERIFY(writeAll(path, old));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
+
+        w.MenuSave_Click();
+
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
+        QCOMPARE(readAll(path), old);
+    }
+
+    // A save or load asked for while a save is under way is ignored.
+    void secondSetupCommandDuringSaveIsIgnored()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
+        QTimer::singleShot(0, &w, [&w] {
+            w.MenuSave_Click();
+            w.MenuOpen_Click();
+        });
+        w.MenuSave_Click();
+        QCOMPARE(f.dialogs.asked.size(), std::size_t(1));
+        QCOMPARE(readAll(path).size(), 1314);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora :    arm.pm2"));
+    }
+};
+
+QTEST_MAIN(SetupSaveTest)
+#include "test_setup_save.moc"
