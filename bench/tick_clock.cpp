@@ -35,7 +35,7 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Measures CPU time and wall time around a piece of work.
+// The share of one core that the work used while it ran.
 template <typename Work>
 double cpuShare(Work work)
 {
@@ -53,11 +53,14 @@ void measurePeriod(int periodMs, int ticks)
     stamps.reserve(std::size_t(ticks) + 1);
     QObject::connect(&timer, &TickTimer::Timer, [&] { stamps.push_back(Clock::now()); });
 
+    long wakeups = 0;
     const double cpu = cpuShare([&] {
         timer.setEnabled(true);
         // The same sleep a tick wait uses.
-        while (stamps.size() < std::size_t(ticks) + 1)
+        while (stamps.size() < std::size_t(ticks) + 1) {
             waitForNextEvent();
+            ++wakeups;
+        }
         timer.setEnabled(false);
     });
 
@@ -69,8 +72,10 @@ void measurePeriod(int periodMs, int ticks)
     const double mean = std::chrono::duration<double, std::milli>(stamps.back() - stamps.front()).count() / ticks;
     std::sort(deviations.begin(), deviations.end());
     const double p99 = deviations[std::min(deviations.size() - 1, std::size_t(std::ceil(0.99 * double(deviations.size()))) - 1)];
-    std::printf("%4d ms  %4d ticks  mean %8.4f ms (%+.4f %%)  p99 dev %.3f ms  max dev %.3f ms  cpu %.3f %%\n",
-                periodMs, ticks, mean, 100.0 * (mean - periodMs) / periodMs, p99, deviations.back(), 100.0 * cpu);
+    std::printf("%4d ms  %4d ticks  mean %8.4f ms (%+.4f %%)  p99 dev %.3f ms  max dev %.3f ms  cpu %.3f %%"
+                "  wakeups/tick %.2f\n",
+                periodMs, ticks, mean, 100.0 * (mean - periodMs) / periodMs, p99, deviations.back(), 100.0 * cpu,
+                double(wakeups) / ticks);
 }
 
 // A memory recall whose every pass waits 50 ticks of 20 ms: almost all of it

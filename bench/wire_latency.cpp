@@ -73,6 +73,17 @@ private:
     std::thread thread_;
 };
 
+// The real link, noting when the handler hands it a message.
+class StampingLink : public SerialPortLink {
+public:
+    void write(const Message &message) override
+    {
+        handedOver = std::chrono::steady_clock::now();
+        SerialPortLink::write(message);
+    }
+    std::chrono::steady_clock::time_point handedOver;
+};
+
 struct Summary {
     double median, p99, max;
 };
@@ -111,7 +122,7 @@ int main(int argc, char *argv[])
     qputenv("PELMORA_COM2", pty.slavePath().toLocal8Bit());
     qputenv("PELMORA_COM1", QDir(folder.path()).filePath(QStringLiteral("no-port-1")).toLocal8Bit());
 
-    SerialPortLink link;
+    StampingLink link;
     QtFileDialogs fileDialogs;
     HelpWindowEngine help;
     UrlOpener urls;
@@ -131,6 +142,7 @@ int main(int argc, char *argv[])
     std::vector<Clock::time_point> sent(Paths * Messages);
     const int channel = 2;
     std::size_t k = 0;
+    std::vector<double> toLink;
     for (int n = 0; n < Messages; ++n) {
         const int value = 100 + n % 2;
         for (int path = 0; path < Paths; ++path, ++k) {
@@ -144,6 +156,8 @@ int main(int argc, char *argv[])
                 break;
             if (!waitForArrival(clock, k + 1))
                 break;
+            if (path == SliderMove)
+                toLink.push_back(std::chrono::duration<double, std::micro>(link.handedOver - sent[k]).count());
             std::this_thread::sleep_for(Spacing);
             QCoreApplication::processEvents();
         }
@@ -162,12 +176,14 @@ int main(int argc, char *argv[])
             || quint8(clock.bytes()[qsizetype(3 * m + 2)]) != 100 + (m / Paths) % 2)
             ++wrong;
     }
+    const Summary h = summarize(toLink);
     const Summary p = summarize(latency[SliderMove]);
     const Summary l = summarize(latency[LinkWrite]);
     const Summary b = summarize(latency[PlainWrite]);
     std::printf("wire latency over %d messages each (microseconds)\n", Messages);
     std::printf("%-28s %10s %10s %10s\n", "", "median", "p99", "max");
     std::printf("%-28s %10.1f %10.1f %10.1f\n", "slider move -> master", p.median, p.p99, p.max);
+    std::printf("%-28s %10.1f %10.1f %10.1f\n", "  of it: move -> link write", h.median, h.p99, h.max);
     std::printf("%-28s %10.1f %10.1f %10.1f\n", "link write -> master", l.median, l.p99, l.max);
     std::printf("%-28s %10.1f %10.1f %10.1f\n", "plain ::write -> master", b.median, b.p99, b.max);
     std::printf("median ratio %.2f (target <= 1.5), p99 %.1f us (target < 1000), wrong messages %d\n",

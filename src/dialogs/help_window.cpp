@@ -46,9 +46,8 @@ public:
     // changed while the program runs is what the user sees.
     void showFile(const QString &path)
     {
-        browser->clear();
-        browser->setSearchPaths({QFileInfo(path).absolutePath()});
         const QFileInfo info(path);
+        browser->setSearchPaths({info.absolutePath()});
         QFile file(path);
         if (!info.exists())
             browser->setPlainText(notFound(path));

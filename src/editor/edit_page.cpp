@@ -45,6 +45,8 @@ MemoryRow::MemoryRow(int memory, QWidget *page) : QObject(page)
 
     TxtNameMemo = new QLineEdit(QStringLiteral("Memo %1").arg(memory + 1), page);
     TxtNameMemo->setObjectName(QStringLiteral("TxtNameMemo_") + n);
+    TxtNameMemo->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
+    useCompactFont(TxtNameMemo);
     placeTwips(TxtNameMemo, 120 + 2040 * column, top, 900, 285);
 
     const QString caption = QStringLiteral("M%1").arg(memory + 1);
@@ -52,6 +54,7 @@ MemoryRow::MemoryRow(int memory, QWidget *page) : QObject(page)
     TglMemo->setObjectName(QStringLiteral("TglMemo_") + n);
     TglMemo->setToolTip(memory == 0 ? QStringLiteral("Store Memory")
                                     : QStringLiteral("Guarda valores en la Memoria / Store Memory"));
+    useCompactFont(TglMemo, 10, true);
     placeTwips(TglMemo, 1080 + 2040 * column, top, 420, 225);
 
     TglPlay = new ToggleButton(pictures::memoryPlayOff(), pictures::memoryPlayOn(), page);
@@ -142,6 +145,7 @@ EditPage::EditPage(QWidget *parent) : QFrame(parent)
     Label15 = new QLabel(QStringLiteral("Enviando/Sending"), this);
     Label15->setObjectName(QStringLiteral("Label15"));
     Label15->setAlignment(Qt::AlignCenter);
+    useCompactFont(Label15, 10);
     placeTwips(Label15, 10200, 2040, 1335, 255);
     LblSending = new QLabel(QStringLiteral("255"), this);
     LblSending->setObjectName(QStringLiteral("LblSending"));

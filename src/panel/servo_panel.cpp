@@ -39,7 +39,9 @@ ServoColumn::ServoColumn(int channel, QWidget *parent) : QWidget(parent)
     TxtNameServo->setObjectName(QStringLiteral("TxtNameServo_%1").arg(channel));
     TxtNameServo->setToolTip(channel == 0 ? QStringLiteral("Servo Name")
                                           : QStringLiteral("Nombre del Servo / Servo Name"));
-    TxtNameServo->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: #003333; border: 1px solid #5a8080; }"));
+    TxtNameServo->setStyleSheet(
+        QStringLiteral("QLineEdit { color: white; background: #003333; border: 1px solid #5a8080; padding: 0px; }"));
+    useCompactFont(TxtNameServo, 10);
     placeTwips(TxtNameServo, 0, 3240, 700, 285);
 
     ServoON = new ToggleButton(QStringLiteral("Off"), QStringLiteral("On"), this);

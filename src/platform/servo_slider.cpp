@@ -7,10 +7,13 @@ namespace pelmora {
 
 ServoSlider::ServoSlider(Qt::Orientation orientation, QWidget *parent) : QSlider(orientation, parent)
 {
-    connect(this, &QSlider::valueChanged, this, [this](int position) {
-        if (settingFromCode_)
+    // Every move by the user (drag, click, key, wheel) is an action, raised
+    // with the new position in place but before the widget's own bookkeeping
+    // and repaint, so the position reaches the wire first.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this] {
+        if (sliderPosition() == value_)
             return;
-        value_ = position;
+        value_ = sliderPosition();
         emit userChanged();
     });
 }
@@ -51,7 +54,7 @@ void ServoSlider::moveByUser(int position)
 {
     if (!isEnabled())
         return;
-    QSlider::setValue(position);
+    setSliderPosition(position);
 }
 
 } // namespace pelmora

@@ -10,6 +10,16 @@ constexpr int px(int twips)
     return twips / 15;
 }
 
+// The small boxes were laid out for an 8-point system font; a widget that
+// must show its whole text there gets a font of that size.
+inline void useCompactFont(QWidget *widget, int pixelSize = 11, bool bold = false)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
 inline void placeTwips(QWidget *widget, int left, int top, int width, int height)
 {
     widget->setGeometry(px(left), px(top), px(width), px(height));

@@ -91,11 +91,13 @@ SetupPage::SetupPage(QWidget *parent) : QGroupBox(QStringLiteral("Setup"), paren
     OptComm1 = new QRadioButton(QStringLiteral("Com 1"), this);
     OptComm1->setObjectName(QStringLiteral("OptComm1"));
     OptComm1->setToolTip(QStringLiteral("Select Comm Port 1"));
+    useCompactFont(OptComm1, 10);
     placeTwips(OptComm1, 7200, 2400, 800, 375);
     OptComm2 = new QRadioButton(QStringLiteral("Com 2"), this);
     OptComm2->setObjectName(QStringLiteral("OptComm2"));
     OptComm2->setToolTip(QStringLiteral("Select Comm Port 2"));
     OptComm2->setChecked(true);
+    useCompactFont(OptComm2, 10);
     placeTwips(OptComm2, 8400, 2400, 800, 350);
 
     Picture2 = new QLabel(this);
