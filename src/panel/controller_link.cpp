@@ -4,16 +4,12 @@
 
 namespace pelmora {
 
-namespace {
-
-QString couldNotOpen(const QString &reason)
+void FrmProgram::reportOpenFailure(const QString &reason)
 {
-    return QStringLiteral("The servo controller link could not be opened (%1). "
-                          "The panel works, but nothing reaches the board.")
-        .arg(reason);
+    reportLinkProblem(QStringLiteral("The servo controller link could not be opened (%1). "
+                                     "The panel works, but nothing reaches the board.")
+                          .arg(reason));
 }
-
-} // namespace
 
 void FrmProgram::openControllerLink()
 {
@@ -35,7 +31,7 @@ void FrmProgram::openControllerLink()
     yieldToEventLoop();
     QString port1Error;
     if (!link.open(&port1Error))
-        reportLinkProblem(couldNotOpen(port2Error + QStringLiteral("; ") + port1Error));
+        reportOpenFailure(port2Error + QStringLiteral("; ") + port1Error);
     link.write(ZeroPreamble);
     yieldToEventLoop();
     OptComm2()->setEnabled(false);
@@ -43,37 +39,32 @@ void FrmProgram::openControllerLink()
     yieldToEventLoop();
 }
 
-namespace {
-
-void switchPort(SerialLink &link, int port, const std::function<void(const QString &)> &report)
+// The port choice closes and reopens without a preamble; messages written
+// during its yields find the port closed and are dropped.
+void FrmProgram::switchPort(int port)
 {
-    link.close();
+    state.CommPortNumber = std::int16_t(port);
+    services_.link.close();
     yieldToEventLoop();
     yieldToEventLoop();
-    link.setPortNumber(port);
+    services_.link.setPortNumber(state.CommPortNumber);
     yieldToEventLoop();
     QString error;
-    if (!link.open(&error))
-        report(couldNotOpen(error));
+    if (!services_.link.open(&error))
+        reportOpenFailure(error);
 }
-
-} // namespace
 
 void FrmProgram::OptComm1_Click()
 {
-    if (state.CommPortNumber == 2) {
-        state.CommPortNumber = 1;
-        switchPort(services_.link, state.CommPortNumber, [this](const QString &t) { reportLinkProblem(t); });
-    }
+    if (state.CommPortNumber == 2)
+        switchPort(1);
     state.SetupChanged = true;
 }
 
 void FrmProgram::OptComm2_Click()
 {
-    if (state.CommPortNumber == 1) {
-        state.CommPortNumber = 2;
-        switchPort(services_.link, state.CommPortNumber, [this](const QString &t) { reportLinkProblem(t); });
-    }
+    if (state.CommPortNumber == 1)
+        switchPort(2);
 }
 
 } // namespace pelmora

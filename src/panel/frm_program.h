@@ -170,6 +170,8 @@ private:
     void buildMenus();
     void connectControls();
     void reportLinkProblem(const QString &text);
+    void reportOpenFailure(const QString &reason);
+    void switchPort(int port);
 
     // --- editor internals ---
     void CheckProgramChanged();

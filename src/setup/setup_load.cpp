@@ -66,10 +66,7 @@ bool FrmProgram::LoadSetupFile(const QString &path)
         yieldToEventLoop();
         QString error;
         if (!link.open(&error))
-            reportLinkProblem(QStringLiteral("The servo controller link could not be opened on port %1 (%2). "
-                                             "The panel works, but nothing reaches the board.")
-                                  .arg(state.CommPortNumber)
-                                  .arg(error));
+            reportOpenFailure(error);
         link.write(ZeroPreamble);
         yieldToEventLoop();
     }

@@ -50,7 +50,7 @@ QString pressF1(FrmProgram &w)
 
 QString shippedHelpFile()
 {
-    return QStringLiteral(PELMORA_TEST_DATA "/../../src/app/help/pelmora2-help.html");
+    return QStringLiteral(PELMORA_SOURCE_DIR "/src/app/help/pelmora2-help.html");
 }
 
 } // namespace
