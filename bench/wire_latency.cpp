@@ -3,7 +3,6 @@
 // of three bytes to the same pseudo-terminal, and the link alone between
 // them. Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
-#include <QDir>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,13 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "dialogs/help_window.h"
 #include "panel/frm_program.h"
-#include "platform/file_dialogs.h"
 #include "platform/serial_port_link.h"
-#include "platform/url_opener.h"
+#include "real_window.h"
 #include "support/pseudo_terminal.h"
-#include "support/window_fixture.h"
 
 using namespace pelmora;
 using Clock = std::chrono::steady_clock;
@@ -113,27 +109,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
 
-    testing::PseudoTerminal pty;
-    if (!pty.isValid()) {
-        std::fprintf(stderr, "no pseudo-terminal\n");
+    bench::RealWindow<StampingLink> real;
+    if (!real.start())
         return 1;
-    }
-    QTemporaryDir folder;
-    qputenv("PELMORA_COM2", pty.slavePath().toLocal8Bit());
-    qputenv("PELMORA_COM1", QDir(folder.path()).filePath(QStringLiteral("no-port-1")).toLocal8Bit());
-
-    StampingLink link;
-    QtFileDialogs fileDialogs;
-    HelpWindowEngine help;
-    UrlOpener urls;
-    FrmProgram window(Services{link, fileDialogs, help, urls, folder.path(),
-                               QDir(folder.path()).filePath(QStringLiteral("pelmora2-help.html")), [] {}});
-    testing::whenModalOpens([](QWidget *modal) { modal->close(); });
-    window.Form_Load();
-    if (pty.read(3, 2000) != QByteArray(3, '\0')) {
-        std::fprintf(stderr, "no preamble on port 2\n");
-        return 1;
-    }
+    FrmProgram &window = *real.window;
+    StampingLink &link = real.link;
+    testing::PseudoTerminal &pty = real.pty;
 
     // The three paths take turns, so all see the same machine state: the
     // slider move runs the whole handler, the link write only the link.

@@ -6,18 +6,6 @@
 using namespace pelmora;
 using namespace pelmora::testing;
 
-namespace {
-
-bool allEnabled(const FrmProgram &w, int i, bool enabled)
-{
-    for (QWidget *control : w.manualControls(i))
-        if (control->isEnabled() != enabled)
-            return false;
-    return true;
-}
-
-} // namespace
-
 class PairLinksTest : public QObject {
     Q_OBJECT
 private slots:

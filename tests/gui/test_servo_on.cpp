@@ -10,14 +10,6 @@ namespace {
 
 constexpr int channel = 3;
 
-bool allEnabled(const FrmProgram &w, int i, bool enabled)
-{
-    for (QWidget *control : w.manualControls(i))
-        if (control->isEnabled() != enabled)
-            return false;
-    return true;
-}
-
 } // namespace
 
 class ServoOnTest : public QObject {

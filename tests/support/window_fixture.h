@@ -37,6 +37,15 @@ QPointer<QTimer> whenModalOpens(Action action, int timeoutMs = 5000)
     return timer;
 }
 
+// Whether the four controls the user moves channel i with are all (en|dis)abled.
+inline bool allEnabled(const FrmProgram &w, int i, bool enabled)
+{
+    for (QWidget *control : w.manualControls(i))
+        if (control->isEnabled() != enabled)
+            return false;
+    return true;
+}
+
 struct WindowFixture {
     RecordingLink link;
     ScriptedFileDialogs dialogs;

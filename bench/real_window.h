@@ -1,0 +1,51 @@
+#pragma once
+// The complete main window with the real serial link and services: port 2
+// on a pseudo-terminal, port 1 on a path that does not exist.
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "dialogs/help_window.h"
+#include "panel/frm_program.h"
+#include "platform/file_dialogs.h"
+#include "platform/url_opener.h"
+#include "support/pseudo_terminal.h"
+#include "support/window_fixture.h"
+
+namespace pelmora::bench {
+
+template <typename Link>
+struct RealWindow {
+    testing::PseudoTerminal pty;
+    QTemporaryDir folder;
+    Link link;
+    QtFileDialogs fileDialogs;
+    HelpWindowEngine help;
+    UrlOpener urls;
+    std::unique_ptr<FrmProgram> window;
+
+    // Starts the window as the program does; false (and a word on stderr)
+    // when there is no pseudo-terminal or port 2 did not hear the preamble.
+    bool start()
+    {
+        if (!pty.isValid()) {
+            std::fprintf(stderr, "no pseudo-terminal\n");
+            return false;
+        }
+        qputenv("PELMORA_COM2", pty.slavePath().toLocal8Bit());
+        qputenv("PELMORA_COM1", QDir(folder.path()).filePath(QStringLiteral("no-port-1")).toLocal8Bit());
+        window = std::make_unique<FrmProgram>(Services{
+            link, fileDialogs, help, urls, folder.path(),
+            QDir(folder.path()).filePath(QStringLiteral("pelmora2-help.html")), [] {}});
+        testing::whenModalOpens([](QWidget *modal) { modal->close(); });
+        window->Form_Load();
+        if (pty.read(3, 2000) != QByteArray(3, '\0')) {
+            std::fprintf(stderr, "no preamble on port 2\n");
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace pelmora::bench
