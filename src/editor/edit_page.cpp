@@ -104,6 +104,7 @@ EditPage::EditPage(QWidget *parent) : QFrame(parent)
     LblPause->setObjectName(QStringLiteral("LblPause"));
     LblPause->setAlignment(Qt::AlignCenter);
     LblPause->setToolTip(QStringLiteral("Tiempo de Pausa / Pause time"));
+    useCompactFont(LblPause);
     placeTwips(LblPause, 7200, 1260, 615, 255);
 
     TglRapid = speedToggle("TglRapid", QStringLiteral("X2"), QStringLiteral("Fast"), 10200, this);

@@ -1,6 +1,7 @@
 #include "panel/frm_program.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <algorithm>
 
 #include "core/number_text.h"
@@ -9,14 +10,37 @@
 
 namespace pelmora {
 
+namespace {
+
+// What a program line or a start pose takes from a current-value label: its
+// number read with the user's decimal separator, so that a fraction survives
+// a decimal comma. A move reads the same label with "." alone.
+double readWithDecimalSeparator(const QString &labelText)
+{
+    QString text = labelText;
+    text.replace(QLocale().decimalPoint(), QStringLiteral("."));
+    return readNumber(text.toStdU16String());
+}
+
+std::uint8_t wholeByte(double value)
+{
+    return static_cast<std::uint8_t>(std::clamp<int>(toInt16Saturated(value), 0, 255));
+}
+
+} // namespace
+
 Pose FrmProgram::currentPose() const
 {
     Pose pose{};
-    for (int i = 0; i < 16; ++i) {
-        const double value = readNumber(LblPreloadServo(i)->text().toStdU16String());
-        pose[i] = static_cast<std::uint8_t>(std::clamp<int>(toInt16Saturated(value), 0, 255));
-    }
+    for (int i = 0; i < 16; ++i)
+        pose[i] = wholeByte(readNumber(LblPreloadServo(i)->text().toStdU16String()));
     return pose;
+}
+
+void FrmProgram::recordStartPose()
+{
+    for (int i = 0; i < 16; ++i)
+        state.StartPose[i] = wholeByte(readWithDecimalSeparator(LblPreloadServo(i)->text()));
 }
 
 // The clipboard is left alone: the lines go straight in at the caret.
@@ -28,14 +52,14 @@ void FrmProgram::Image7_Click()
     const bool emptyProgram = RtbEdit()->Text().isEmpty();
     RtbEdit()->setSelText({});
     if (emptyProgram)
-        state.StartPose = currentPose();
+        recordStartPose();
 
     std::string lines;
     for (int i = 0; i < 16; ++i) {
         const QString current = LblPreloadServo(i)->text();
         // Texts are compared, not numbers: "5" and "5  " differ.
         if (emptyProgram || current != LblPreloadValue(i)->text()) {
-            lines += servoLineText(i, readNumber(current.toStdU16String()));
+            lines += servoLineText(i, readWithDecimalSeparator(current));
             state.ProgramChanged = true;
         }
         LblPreloadValue(i)->setText(current);

@@ -17,9 +17,9 @@ void FrmProgram::Image1_Click()
     RtbEdit()->setSelText({});
     // Decided after the selection went: a selection over the whole text
     // leaves an empty program, which records the start pose.
-    const Pose current = currentPose();
     if (RtbEdit()->Text().isEmpty())
-        state.StartPose = current;
+        recordStartPose();
+    const Pose current = currentPose();
 
     std::array<double, ChannelCount> start{};
     std::array<int, ChannelCount> target{};

@@ -177,6 +177,9 @@ private:
     void CheckProgramChanged();
     // The current-value labels read as whole positions (halves to even).
     Pose currentPose() const;
+    // StartPose from the current-value labels, read with the decimal
+    // separator they are written with.
+    void recordStartPose();
     friend class ProgramRun;
     // Runs a gradual move to the targets; between taking its starting values
     // and its passes it calls betweenSteps (the recall switches its toggles).

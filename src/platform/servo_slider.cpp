@@ -10,12 +10,22 @@ ServoSlider::ServoSlider(Qt::Orientation orientation, QWidget *parent) : QSlider
     // Every move by the user (drag, click, key, wheel) is an action, raised
     // with the new position in place but before the widget's own bookkeeping
     // and repaint, so the position reaches the wire first.
-    connect(this, &QAbstractSlider::actionTriggered, this, [this] {
-        if (sliderPosition() == value_)
-            return;
-        value_ = sliderPosition();
-        emit userChanged();
+    connect(this, &QAbstractSlider::actionTriggered, this, &ServoSlider::raiseUserChange);
+    // A drag step that arrives while the handler of an earlier step yields
+    // comes inside that step's action, where the slider raises no second
+    // action; only sliderMoved reports it.
+    connect(this, &QAbstractSlider::sliderMoved, this, [this] {
+        if (!settingFromCode_)
+            raiseUserChange();
     });
+}
+
+void ServoSlider::raiseUserChange()
+{
+    if (sliderPosition() == value_)
+        return;
+    value_ = sliderPosition();
+    emit userChanged();
 }
 
 void ServoSlider::setValue(double value)

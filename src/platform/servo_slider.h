@@ -27,6 +27,7 @@ signals:
     void userChanged();
 
 private:
+    void raiseUserChange();
     void keepWithinBounds();
 
     double value_ = 0;

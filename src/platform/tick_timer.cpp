@@ -21,8 +21,8 @@ void TickTimer::setEnabled(bool on)
 
 void TickTimer::setInterval(int ms)
 {
-    // QTimer restarts its period on a new interval only when started again;
-    // a running clock keeps ticking at the new period from now on.
+    // A running QTimer starts a fresh period at once: a speed chosen during
+    // a wait applies from the next tick on.
     timer_.setInterval(ms);
 }
 

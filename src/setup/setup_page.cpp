@@ -78,6 +78,8 @@ SetupPage::SetupPage(QWidget *parent) : QGroupBox(QStringLiteral("Setup"), paren
         TglInv[i] = new ToggleButton(QStringLiteral("Normal"), QStringLiteral("Invert"), this);
         TglInv[i]->setObjectName(QStringLiteral("TglInv_%1").arg(i));
         TglInv[i]->setVisible(false);
+        useCompactFont(TglLink[i], 10, true);
+        useCompactFont(TglInv[i], 10, true);
         if (i % 2 == 0) {
             TglLink[i]->setToolTip(QStringLiteral("Link Servo %1 - %2").arg(i).arg(i + 1));
             placeTwips(TglLink[i], 240 + 1440 * k, 1920, 615, 255);

@@ -61,9 +61,10 @@ private slots:
         QTest::newRow("com1 after fallback") << true << "1" << 1 << true << QList<Kind>{};
         // Port 2 in use, Com 1: switch without preamble, setup changed.
         QTest::newRow("com1 from port 2") << false << "1" << 1 << true << QList<Kind>{Kind::Close, Kind::Open};
-        // Port 1 chosen, then Com 2: switch back, setup flag left as it was.
+        // Port 1 chosen, then Com 2: switch back, setup flag left as it was
+        // (cleared before each click).
         QTest::newRow("com2 from chosen port 1")
-            << false << "12" << 2 << true << QList<Kind>{Kind::Close, Kind::Open, Kind::Close, Kind::Open};
+            << false << "12" << 2 << false << QList<Kind>{Kind::Close, Kind::Open, Kind::Close, Kind::Open};
         QTest::newRow("com2 while on port 2") << false << "2" << 2 << false << QList<Kind>{};
     }
 
@@ -84,8 +85,10 @@ private slots:
             QRadioButton *option = c == QLatin1Char('1') ? w.OptComm1() : w.OptComm2();
             if (c == QLatin1Char('2'))
                 f.link.failingPorts.clear();
+            w.state.SetupChanged = false;
             QTest::mouseClick(option, Qt::LeftButton);
         }
+        QCOMPARE(w.OptComm1()->isChecked(), clicks.endsWith(QLatin1Char('1')));
         QCOMPARE(w.state.CommPortNumber, port);
         QCOMPARE(f.link.port(), port);
         QCOMPARE(w.state.SetupChanged, setupChanged);

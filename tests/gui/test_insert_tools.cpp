@@ -55,6 +55,8 @@ QString channelZeroByPass(const QString &text)
 class InsertToolsTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
     void insertValuesIntoEmptyProgramRecordsTheStartPose()
     {
         WindowFixture f;
@@ -124,19 +126,27 @@ private slots:
 
     void valuesWithFractions_data()
     {
+        QTest::addColumn<QLocale>("locale");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("startPose");
-        // The line rounds halves away from zero, the start pose to even.
-        QTest::newRow("126.5") << 126.5 << "000,127" << 126;
-        QTest::newRow("127.5") << 127.5 << "000,128" << 128;
+        // The line rounds halves away from zero, the start pose to even; both
+        // read the label with the separator it was written with.
+        const QLocale point = QLocale::c();
+        const QLocale comma(QLocale::German, QLocale::Germany);
+        QTest::newRow("126.5") << point << 126.5 << "000,127" << 126;
+        QTest::newRow("127.5") << point << 127.5 << "000,128" << 128;
+        QTest::newRow("126,5") << comma << 126.5 << "000,127" << 126;
+        QTest::newRow("127,5") << comma << 127.5 << "000,128" << 128;
     }
 
     void valuesWithFractions()
     {
+        QFETCH(QLocale, locale);
         QFETCH(double, value);
         QFETCH(QString, line);
         QFETCH(int, startPose);
+        QLocale::setDefault(locale);
         WindowFixture f;
         FrmProgram &w = f.start();
         w.Servo(0)->setValue(value);
@@ -239,6 +249,26 @@ private slots:
         pose[4] = 90;
         QCOMPARE(w.state.StartPose, pose);
         QVERIFY(w.state.ProgramChanged);
+    }
+
+    void smoothMovementUnderADecimalComma()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        settleOldValues(w);
+        w.Servo(0)->setValue(127.5);
+        w.Servo_Change(0);
+        QCOMPARE(w.LblPreloadServo(0)->text(), QStringLiteral("127,5"));
+        w.LblPreloadValue(0)->setText(QStringLiteral("125"));
+
+        w.Image1_Click();
+
+        // The movement goes to the label read up to its comma; the start pose
+        // keeps the fraction and rounds it.
+        QCOMPARE(w.RtbEdit()->Text(), lines({"000,126", "000,127"}));
+        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("127"));
+        QCOMPARE(int(w.state.StartPose[0]), 128);
     }
 
     void smoothMovementAfterNewProgramStartsFromZero()

@@ -163,6 +163,29 @@ private slots:
         QVERIFY(!w.Timer1()->Enabled());
     }
 
+    void stopWhilePausedInsideDelay()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
+        // No tick falls between the Pause and the pass that sees it.
+        w.Timer1()->setInterval(5);
+        TickWatcher ticks(w, [&](TickWatcher &) {
+            if (w.state.TickCountdown != 30 || w.state.PauseRequested)
+                return;
+            w.FrmEdit()->CmdPause->click();
+            QTimer::singleShot(20, &w, [&] { w.FrmEdit()->CmdStop->click(); });
+        });
+
+        play(w);
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
+        QCOMPARE(status(w), QStringLiteral("Stop"));
+        QCOMPARE(int(w.state.TickCountdown), 30);
+        QCOMPARE(w.RtbEdit()->SelStart(), 9);
+        QCOMPARE(w.RtbEdit()->SelLength(), 0);
+        QVERIFY(!w.Timer1()->Enabled());
+    }
+
     void stopDuringDelayLeavesTheCaretOnIt()
     {
         WindowFixture f;

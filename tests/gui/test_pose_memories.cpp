@@ -121,6 +121,30 @@ private slots:
         QCOMPARE(w.Servo(4)->Value(), 131.0);
     }
 
+    // The recall takes its targets when it starts: a store into the same
+    // memory while it runs changes the memory, not the move.
+    void storeDuringRecallKeepsTheRunningTargets()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(4)->moveByUser(131);
+        w.TglMemo(3)->click();
+        w.Servo(4)->moveByUser(127);
+        f.link.clear();
+        bool stored = false;
+        connect(w.Servo(4), &QSlider::valueChanged, &w, [&] {
+            if (!stored) {
+                stored = true;
+                QTimer::singleShot(0, &w, [&] { w.TglMemo(3)->click(); });
+            }
+        });
+
+        w.TglPlay(3)->click();
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0480 ff0481 ff0482 ff0483"));
+        QCOMPARE(int(w.state.PoseMemory[3][4]), 128);
+    }
+
     // All distances are 0, yet the toggles switch; a second click on the
     // toggle that is on recalls again and leaves it on.
     void storeThenRecallSendsNothing()

@@ -52,7 +52,46 @@ private slots:
         w.Servo(0)->setValue(master);
         w.Servo_Change(0);
         QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(w.LblPreloadServo(0)->text(), QString::number(master));
         QCOMPARE(w.LblPreloadServo(1)->text(), partnerLabel);
+        QVERIFY(!w.Servo(1)->isEnabled());
+    }
+
+    // What a handler running in each yield finds: the message and the label
+    // are done, the setup flag not yet; the partner is free only while it is driven.
+    void stepsAroundTheYields()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.TglLink(0)->setValue(true);
+        w.state.LinkOffset[0] = 10;
+        f.link.clear();
+        w.Servo(0)->setValue(100);
+
+        struct Seen {
+            QString wire, label;
+            bool setupChanged, partnerEnabled;
+        };
+        QList<Seen> seen;
+        const auto look = [&] {
+            seen << Seen{f.link.wire(), w.LblPreloadServo(seen.isEmpty() ? 0 : 1)->text(), w.state.SetupChanged,
+                         w.Servo(1)->isEnabled()};
+        };
+        QMetaObject::invokeMethod(&w, look, Qt::QueuedConnection);
+        // Queued from inside the first yield, it runs in the second.
+        QMetaObject::invokeMethod(&w, [&] { QMetaObject::invokeMethod(&w, look, Qt::QueuedConnection); },
+                                  Qt::QueuedConnection);
+        w.Servo_Change(0);
+
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].wire, QStringLiteral("ff0064"));
+        QCOMPARE(seen[0].label, QStringLiteral("100"));
+        QVERIFY(!seen[0].setupChanged);
+        QCOMPARE(seen[1].wire, QStringLiteral("ff0064 ff016e"));
+        QCOMPARE(seen[1].label, QStringLiteral("110"));
+        QVERIFY(seen[1].setupChanged);
+        QVERIFY(seen[1].partnerEnabled);
+        QVERIFY(w.state.SetupChanged);
         QVERIFY(!w.Servo(1)->isEnabled());
     }
 

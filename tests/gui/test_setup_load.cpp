@@ -85,11 +85,14 @@ private slots:
             QCOMPARE(w.TglLink(i)->Value(), panel.link[i]);
             QCOMPARE(w.TglInv(i)->Value(), panel.invert[i]);
             QCOMPARE(w.TxtNameServo(i)->text(), QString::fromLatin1(panel.servoNames[i]));
+            // Shown from its start, not scrolled to its filling blanks.
+            QCOMPARE(w.TxtNameServo(i)->cursorPosition(), 0);
         }
         QCOMPARE(w.TxtNameServo(0)->text(), QStringLiteral("Servo 0 "));
         QCOMPARE(w.TxtNameServo(3)->text(), QStringLiteral("Hombro\u00E9 "));
         for (int m = 0; m < 20; ++m) {
             QCOMPARE(w.TxtNameMemo(m)->text(), QString::fromLatin1(panel.memoNames[m]));
+            QCOMPARE(w.TxtNameMemo(m)->cursorPosition(), 0);
             for (int s = 0; s < 16; ++s)
                 QCOMPARE(w.state.PoseMemory[m][s], panel.memories[m][s]);
         }
@@ -100,6 +103,10 @@ private slots:
         QCOMPARE(w.windowTitle(), caption);
         QCOMPARE(f.dialogs.asked.back().request.title, QStringLiteral("Open Control Panel "));
         QCOMPARE(f.dialogs.asked.back().request.filterIndex, 2);
+        QCOMPARE(f.dialogs.asked.back().request.filter, QStringLiteral("All Files (*.*)|*.*|Panel Setup (*.PM2)|*.pm2"));
+        QCOMPARE(f.dialogs.asked.back().request.defaultExt, QStringLiteral(".pm2"));
+        QCOMPARE(f.dialogs.asked.back().request.fileName, QStringLiteral("NoTitle.pm2"));
+        QVERIFY(!f.dialogs.asked.back().save);
     }
 
     // The program's own save gives back the file it loaded, byte for byte.
@@ -262,6 +269,27 @@ private slots:
         QCOMPARE(w.LblPreloadValue(2)->text(), QStringLiteral("60.5"));
     }
 
+    // Into a program that already holds lines go only the channels whose
+    // loaded old-value label differs from the text the closing send writes:
+    // "40 " (blank-filled) is not "40", "60." is not "60.5".
+    void nonEmptyProgramGetsTheChangedChannels()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.RtbEdit()->setText(QStringLiteral("255,000\r\n"));
+        w.RtbEdit()->setSelStart(9);
+        const Pose startPose = w.state.StartPose;
+        QVERIFY(!w.state.ProgramChanged);
+        open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
+
+        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("255,000\r\n002,061\r\n003,081\r\n005,040\r\n006,090\r\n"
+                                                     "007,127\r\n008,001\r\n011,030\r\n012,045\r\n014,010\r\n"));
+        QVERIFY(w.state.StartPose == startPose);
+        QVERIFY(w.state.ProgramChanged);
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(w.LblPreloadValue(i)->text(), w.LblPreloadServo(i)->text());
+    }
+
     void defaultSetup_data()
     {
         QTest::addColumn<QString>("fileName");
@@ -312,6 +340,7 @@ private slots:
         QTest::newRow("upper limit 255") << poked(163, QByteArray(1, char(255)));
         QTest::newRow("NaN position") << position(std::numeric_limits<double>::quiet_NaN());
         QTest::newRow("infinite position") << position(-std::numeric_limits<double>::infinity());
+        QTest::newRow("old-value label 9e9") << poked(1090 + 14 * 6 + 4, QByteArray("9e9"));
     }
 
     // Nothing of a refused file reaches the panel or the wire.

@@ -191,6 +191,28 @@ private slots:
         QCOMPARE(readAll(path), old);
     }
 
+    // The panel is read section by section after the name is chosen: a change
+    // made while the save yields is in the file, and the save still ends
+    // with the setup counted as saved.
+    void changeDuringTheSaveIsSaved()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
+        QTimer::singleShot(0, &w, [&w] {
+            w.Servo(3)->moveByUser(90);
+            w.TxtNameServo(3)->setText(QStringLiteral("Elbow"));
+        });
+        w.MenuSave_Click();
+
+        QCOMPARE(w.Servo(3)->Value(), 90.0);
+        const QByteArray saved = readAll(path);
+        QCOMPARE(qFromLittleEndian<double>(saved.constData() + 2 + 8 * 3), 90.0);
+        QCOMPARE(saved.mid(578 + 12 * 3 + 4, 8), QByteArray("Elbow   "));
+        QVERIFY(!w.state.SetupChanged);
+    }
+
     // A save or load asked for while a save is under way is ignored.
     void secondSetupCommandDuringSaveIsIgnored()
     {

@@ -1,0 +1,210 @@
+// The servo slider: every move of the user raises one change per new
+// position, whichever way it is made; a value set from code raises none.
+#include <QtTest>
+
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <functional>
+#include <utility>
+
+#include "platform/event_loop.h"
+#include "platform/servo_slider.h"
+#include "support/window_fixture.h"
+
+using namespace pelmora;
+using namespace pelmora::testing;
+
+namespace {
+
+QPoint handleCentre(const QSlider &slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.singleStep = slider.singleStep();
+    option.pageStep = slider.pageStep();
+    // A vertical slider has its minimum at the bottom.
+    option.upsideDown = slider.orientation() == Qt::Vertical;
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center();
+}
+
+void postMouse(QWidget &widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QCoreApplication::postEvent(&widget, new QMouseEvent(type, at, widget.mapToGlobal(at), button, held,
+                                                         Qt::NoModifier));
+}
+
+// Presses the handle and queues the moves, so that they arrive while the
+// handler of the first new position yields; then lets go.
+void dragBy(QSlider &slider, const QList<int> &steps)
+{
+    const QPoint grip = handleCentre(slider);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, grip);
+    for (int dy : steps)
+        postMouse(slider, QEvent::MouseMove, grip + QPoint(0, dy), Qt::NoButton, Qt::LeftButton);
+    yieldToEventLoop();
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, grip + QPoint(0, steps.last()));
+}
+
+// A slider as the servo panel has it, with a handler that records what it
+// reads and yields as the move road does.
+struct RecordedSlider {
+    ServoSlider slider{Qt::Vertical};
+    QList<double> changes;
+    // Runs once inside the next change's handler, as events that a yield handles.
+    std::function<void()> duringYield;
+
+    RecordedSlider()
+    {
+        slider.setRange(1, 254);
+        slider.setValue(127.0);
+        slider.resize(50, 300);
+        slider.show();
+        QObject::connect(&slider, &ServoSlider::userChanged, [this] {
+            changes << slider.Value();
+            if (duringYield) {
+                const auto run = std::exchange(duringYield, {});
+                run();
+            }
+            yieldToEventLoop();
+        });
+    }
+};
+
+} // namespace
+
+class ServoSliderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QList<double>>("changes");
+        QTest::newRow("up") << int(Qt::Key_Up) << 127.0 << QList<double>{128};
+        QTest::newRow("down") << int(Qt::Key_Down) << 127.0 << QList<double>{126};
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << 127.0 << QList<double>{137};
+        QTest::newRow("home") << int(Qt::Key_Home) << 127.0 << QList<double>{1};
+        QTest::newRow("end") << int(Qt::Key_End) << 127.0 << QList<double>{254};
+        QTest::newRow("up at the bound") << int(Qt::Key_Up) << 254.0 << QList<double>{};
+        // A fraction set from code: the first key takes it to a whole position.
+        QTest::newRow("down from a fraction") << int(Qt::Key_Down) << 127.5 << QList<double>{127};
+    }
+
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(double, start);
+        QFETCH(QList<double>, changes);
+        RecordedSlider s;
+        s.slider.setValue(start);
+        QTest::keyClick(&s.slider, Qt::Key(key));
+        QCOMPARE(s.changes, changes);
+    }
+
+    void wheel()
+    {
+        RecordedSlider s;
+        const QPoint at = handleCentre(s.slider);
+        QWheelEvent notch(at, s.slider.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&s.slider, &notch);
+        QCOMPARE(s.changes.size(), 1);
+        QCOMPARE(s.changes.last(), double(s.slider.value()));
+        QVERIFY(s.slider.value() > 127);
+    }
+
+    // A click in the groove pages towards it; a middle click jumps there.
+    void clickInTheGroove_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left") << int(Qt::LeftButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+
+    void clickInTheGroove()
+    {
+        QFETCH(int, button);
+        RecordedSlider s;
+        const QPoint nearTop(s.slider.width() / 2, 5);
+        QTest::mouseClick(&s.slider, Qt::MouseButton(button), {}, nearTop);
+        QCOMPARE(s.changes.size(), 1);
+        QCOMPARE(s.changes.last(), double(s.slider.value()));
+        QVERIFY(s.slider.value() > 127);
+    }
+
+    // Steps of a drag that arrive while the handler of an earlier step
+    // yields each reach the handler, the last one above all.
+    void dragWhileTheHandlerYields()
+    {
+        RecordedSlider s;
+        const QPoint grip = handleCentre(s.slider);
+        QTest::mousePress(&s.slider, Qt::LeftButton, {}, grip);
+        s.duringYield = [&] {
+            for (int dy : {-40, -60})
+                QTest::mouseMove(&s.slider, grip + QPoint(0, dy));
+        };
+        QTest::mouseMove(&s.slider, grip + QPoint(0, -20));
+        QTest::mouseRelease(&s.slider, Qt::LeftButton, {}, grip + QPoint(0, -60));
+
+        QCOMPARE(s.changes.size(), 3);
+        QCOMPARE(s.changes.last(), double(s.slider.value()));
+        QCOMPARE(s.slider.Value(), double(s.slider.value()));
+        QVERIFY(s.changes[0] < s.changes[1] && s.changes[1] < s.changes[2]);
+    }
+
+    // The player or a linked master may set a slider the user is holding.
+    void codeSetWhileTheUserHoldsTheKnob()
+    {
+        RecordedSlider s;
+        QTest::mousePress(&s.slider, Qt::LeftButton, {}, handleCentre(s.slider));
+        QVERIFY(s.slider.isSliderDown());
+        s.slider.setValue(90.5);
+        QCOMPARE(s.slider.Value(), 90.5);
+        s.slider.setMax(80);
+        QCOMPARE(s.slider.Value(), 80.0);
+        QVERIFY(s.changes.isEmpty());
+        QTest::mouseRelease(&s.slider, Qt::LeftButton, {}, handleCentre(s.slider));
+        QVERIFY(s.changes.isEmpty());
+    }
+
+    // Code sets the value and the bounds; none of it is the user's move.
+    void codeSetsRaiseNothing()
+    {
+        RecordedSlider s;
+        s.slider.setValue(200.0);
+        s.slider.setValue(300.0);
+        QCOMPARE(s.slider.Value(), 254.0);
+        s.slider.setMax(100);
+        QCOMPARE(s.slider.Value(), 100.0);
+        s.slider.setMin(50);
+        s.slider.setValue(10.5);
+        QCOMPARE(s.slider.Value(), 50.0);
+        s.slider.setValue(qQNaN());
+        QCOMPARE(s.slider.Value(), 50.0);
+        QVERIFY(s.changes.isEmpty());
+    }
+
+    // On the panel, a drag's last position reaches the wire.
+    void dragReachesTheWire()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        ServoSlider *slider = w.Servo(2);
+        dragBy(*slider, {10, 20, 30});
+
+        QVERIFY(slider->value() < 127);
+        const QString last = f.link.wire().section(QLatin1Char(' '), -1);
+        QCOMPARE(last, QStringLiteral("ff02") + QString::asprintf("%02x", slider->value()));
+        QCOMPARE(w.LblPreloadServo(2)->text(), QString::number(slider->value()));
+    }
+};
+
+QTEST_MAIN(ServoSliderTest)
+#include "test_servo_slider.moc"
