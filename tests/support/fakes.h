@@ -106,10 +106,11 @@ private:
     std::optional<FileChoice> answer(bool save, const FileDialogRequest &request)
     {
         asked.push_back({save, request});
-        if (answers.empty())
-            return std::nullopt;
-        auto next = answers.front();
-        answers.pop_front();
+        std::optional<FileChoice> next;
+        if (!answers.empty()) {
+            next.swap(answers.front());
+            answers.pop_front();
+        }
         return next;
     }
 };
