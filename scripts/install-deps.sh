@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-          qt6-qpa-plugins xvfb xauth)
+          qt6-qpa-plugins)
 
 missing=()
 for p in "${packages[@]}"; do
