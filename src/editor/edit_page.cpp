@@ -67,12 +67,7 @@ MemoryRow::MemoryRow(int memory, QWidget *page) : QObject(page)
 EditPage::EditPage(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("FrmEdit"));
-    placeTwips(this, 0, 3960, 11700, 3615);
-    setAutoFillBackground(true);
-    QFont bold = font();
-    bold.setBold(true);
-    bold.setPointSizeF(9.75);
-    setFont(bold);
+    placeAsPage(this);
 
     for (int i = 0; i < 16; ++i) {
         const int left = 120 + 480 * i;

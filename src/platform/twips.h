@@ -25,4 +25,16 @@ inline void placeTwips(QWidget *widget, int left, int top, int width, int height
     widget->setGeometry(px(left), px(top), px(width), px(height));
 }
 
+// The edit and setup pages lie on the same spot under the servo panel, in
+// bold 9.75-point text.
+inline void placeAsPage(QWidget *page)
+{
+    placeTwips(page, 0, 3960, 11700, 3615);
+    page->setAutoFillBackground(true);
+    QFont bold = page->font();
+    bold.setBold(true);
+    bold.setPointSizeF(9.75);
+    page->setFont(bold);
+}
+
 } // namespace pelmora

@@ -61,12 +61,7 @@ LimitColumn::LimitColumn(int channel, QWidget *parent) : QWidget(parent)
 SetupPage::SetupPage(QWidget *parent) : QGroupBox(QStringLiteral("Setup"), parent)
 {
     setObjectName(QStringLiteral("FrmSetup"));
-    placeTwips(this, 0, 3960, 11700, 3615);
-    setAutoFillBackground(true);
-    QFont bold = font();
-    bold.setBold(true);
-    bold.setPointSizeF(9.75);
-    setFont(bold);
+    placeAsPage(this);
 
     for (int i = 0; i < 16; ++i)
         limits[i] = new LimitColumn(i, this);
