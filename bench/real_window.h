@@ -15,6 +15,13 @@
 
 namespace pelmora::bench {
 
+// The benchmarks need no screen: offscreen, unless the caller chose a platform.
+inline void useOffscreenByDefault()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 template <typename Link>
 struct RealWindow {
     testing::PseudoTerminal pty;

@@ -1,7 +1,7 @@
 // The program against the wire's own pace: a reader drains the master side of
 // a pseudo-terminal at 960 bytes a second while a handler sends a burst from
 // code; then a user's move right after the burst; then a device that takes
-// nothing at all. Run with QT_QPA_PLATFORM=offscreen.
+// nothing at all.
 #include <QApplication>
 #include <QLabel>
 #include <algorithm>
@@ -108,7 +108,7 @@ double msBetween(Clock::time_point a, Clock::time_point b)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenByDefault();
     QApplication app(argc, argv);
 
     bench::RealWindow<SerialPortLink> real;

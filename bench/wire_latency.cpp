@@ -1,7 +1,7 @@
 // Latency of the wire path: from a user's slider move to the three bytes
 // readable on the master side of a pseudo-terminal, beside a plain ::write
 // of three bytes to the same pseudo-terminal, and the link alone between
-// them. Run with QT_QPA_PLATFORM=offscreen.
+// them.
 #include <QApplication>
 #include <algorithm>
 #include <atomic>
@@ -106,7 +106,7 @@ bool waitForArrival(const ArrivalClock &clock, std::size_t count)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenByDefault();
     QApplication app(argc, argv);
 
     bench::RealWindow<StampingLink> real;

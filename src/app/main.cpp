@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
+#include <cstdlib>
 
 #include "dialogs/help_window.h"
 #include "panel/frm_program.h"
@@ -20,9 +22,13 @@ int main(int argc, char *argv[])
     const QString folder = QApplication::applicationDirPath();
     pelmora::Services services{link, fileDialogs, help, urls, folder,
                                QDir(folder).filePath(QStringLiteral("pelmora2-help.html")),
+                               // Exit ends the program at once, also from inside a running
+                               // move or program: no further handler and no destructor runs
+                               // on objects that a handler below may still be using.
                                [&link] {
                                    link.close();
-                                   std::exit(0);
+                                   std::fflush(nullptr);
+                                   std::_Exit(0);
                                }};
     pelmora::FrmProgram window(std::move(services));
     window.Form_Load();

@@ -15,9 +15,6 @@ constexpr std::array<char16_t, 32> HighControls{
     u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 char encode(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -29,6 +26,13 @@ char encode(char16_t c)
 }
 
 } // namespace
+
+bool isSurrogatePairAt(std::u16string_view text, std::size_t i)
+{
+    const auto isHigh = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto isLow = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    return i + 1 < text.size() && isHigh(text[i]) && isLow(text[i + 1]);
+}
 
 std::u16string fromCp1252(std::string_view bytes)
 {
@@ -46,8 +50,7 @@ std::string toCp1252(std::u16string_view text)
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        // A character outside the basic plane is one character, so one "?".
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+        if (isSurrogatePairAt(text, i)) {
             bytes.push_back('?');
             ++i;
             continue;

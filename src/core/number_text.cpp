@@ -36,6 +36,25 @@ public:
 
     bool takeIfLetter(char32_t upper) { return takeIf(upper) || takeIf(upper + ('a' - 'A')); }
 
+    // An optional sign; true when it was a minus.
+    bool takeSign()
+    {
+        if (takeIf('-'))
+            return true;
+        takeIf('+');
+        return false;
+    }
+
+    // The next decimal digit, taken; 0 when the next character is none.
+    char32_t takeDigit()
+    {
+        const char32_t c = peek();
+        if (c < '0' || c > '9')
+            return 0;
+        take();
+        return c;
+    }
+
 private:
     static char32_t code(Char c) { return static_cast<std::make_unsigned_t<Char>>(c); }
     static bool isInvisible(char32_t c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -70,9 +89,7 @@ double readRadix(NumberCursor<Char> &cursor, int base)
 template <typename Char>
 double readDecimal(NumberCursor<Char> &cursor)
 {
-    const bool negative = cursor.takeIf('-');
-    if (!negative)
-        cursor.takeIf('+');
+    const bool negative = cursor.takeSign();
 
     // The number is gathered as 0.<significant digits> times ten to `scale`,
     // so that the exponent alone says whether an out-of-range value is huge
@@ -91,30 +108,22 @@ double readDecimal(NumberCursor<Char> &cursor)
         if (beforePoint)
             ++scale;
     };
-    for (char32_t c = cursor.peek(); c >= '0' && c <= '9'; c = cursor.peek()) {
+    while (const char32_t c = cursor.takeDigit())
         addDigit(c, true);
-        cursor.take();
-    }
     if (cursor.takeIf('.')) {
-        for (char32_t c = cursor.peek(); c >= '0' && c <= '9'; c = cursor.peek()) {
+        while (const char32_t c = cursor.takeDigit())
             addDigit(c, false);
-            cursor.take();
-        }
     }
     if (!anyDigit)
         return 0.0;
 
     long exponent = 0;
     if (cursor.takeIfLetter('E') || cursor.takeIfLetter('D')) {
-        const bool negativeExponent = cursor.takeIf('-');
-        if (!negativeExponent)
-            cursor.takeIf('+');
+        const bool negativeExponent = cursor.takeSign();
         // Capped far beyond any double's range, which keeps the sum below from overflowing.
         constexpr long cap = 100000;
-        for (char32_t c = cursor.peek(); c >= '0' && c <= '9'; c = cursor.peek()) {
+        while (const char32_t c = cursor.takeDigit())
             exponent = std::min(cap, exponent * 10 + static_cast<long>(c - '0'));
-            cursor.take();
-        }
         if (negativeExponent)
             exponent = -exponent;
     }

@@ -52,6 +52,7 @@ std::string threeDigits(double value)
 {
     // std::round takes halves away from zero, as the "000" pattern does.
     const double whole = std::round(value);
+    // Room for the largest double written out in full (309 digits).
     char digits[400];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), std::fabs(whole),
                                        std::chars_format::fixed, 0);

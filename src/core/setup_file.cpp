@@ -11,8 +11,28 @@ namespace pelmora {
 
 namespace {
 
+using namespace setup_offsets;
+
 constexpr std::int16_t TextTag = 8;
 constexpr std::int16_t BooleanOn = -1;
+
+// A text record: the tag and the count (16 bits each), then the characters.
+constexpr std::size_t RecordHeaderSize = 4;
+
+// Where the fields of channel i, memory m and servo s of a memory lie.
+constexpr std::size_t positionAt(std::size_t i) { return ServoValues + 8 * i; }
+constexpr std::size_t servoOnAt(std::size_t i) { return ServoOn + 2 * i; }
+constexpr std::size_t lowerLimitAt(std::size_t i) { return Limits + 2 * i; }
+constexpr std::size_t upperLimitAt(std::size_t i) { return lowerLimitAt(i) + 1; }
+constexpr std::size_t linkAt(std::size_t i) { return Links + 4 * i; }
+constexpr std::size_t invertAt(std::size_t i) { return linkAt(i) + 2; }
+constexpr std::size_t memoryAt(std::size_t m, std::size_t s) { return Memos + 16 * m + s; }
+constexpr std::size_t recordSize(std::size_t length) { return RecordHeaderSize + length; }
+constexpr std::size_t servoNameAt(std::size_t i) { return ServoNames + recordSize(ServoNameLength) * i; }
+constexpr std::size_t memoNameAt(std::size_t m) { return MemoNames + recordSize(MemoNameLength) * m; }
+// Each channel's two value labels lie side by side: the old value first.
+constexpr std::size_t oldValueAt(std::size_t i) { return Preloads + 2 * recordSize(PreloadLength) * i; }
+constexpr std::size_t currentValueAt(std::size_t i) { return oldValueAt(i) + recordSize(PreloadLength); }
 
 void putInt16(SetupBytes &bytes, std::size_t at, std::int16_t value)
 {
@@ -39,7 +59,7 @@ void putText(SetupBytes &bytes, std::size_t at, std::u16string_view text, std::s
     putInt16(bytes, at + 2, static_cast<std::int16_t>(length));
     const std::string stored = toCp1252(fixedWidth(text, length));
     for (std::size_t i = 0; i < length; ++i)
-        bytes[at + 4 + i] = static_cast<std::uint8_t>(stored[i]);
+        bytes[at + RecordHeaderSize + i] = static_cast<std::uint8_t>(stored[i]);
 }
 
 std::int16_t getInt16(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -63,46 +83,12 @@ double getDouble(std::span<const std::uint8_t> bytes, std::size_t at)
 // The tag and the count are not looked at: the record's size is fixed by its section.
 std::u16string getText(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length)
 {
-    const auto text = bytes.subspan(at + 4, length);
+    const auto text = bytes.subspan(at + RecordHeaderSize, length);
     return fromCp1252(std::string_view(reinterpret_cast<const char *>(text.data()), text.size()));
 }
 
 bool isLowerLimit(std::uint8_t value) { return value >= 1 && value <= 253; }
 bool isUpperLimit(std::uint8_t value) { return value >= 1 && value <= 254; }
-
-SetupDecodeResult refused(SetupDecodeError error) { return {std::nullopt, error}; }
-
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-} // namespace
-
-SetupBytes encodePanelSetup(const PanelSetup &setup)
-{
-    using namespace setup_offsets;
-    SetupBytes bytes{};
-    putInt16(bytes, Port, setup.port);
-    for (std::size_t i = 0; i < 16; ++i) {
-        putDouble(bytes, ServoValues + 8 * i, setup.positions[i]);
-        putBoolean(bytes, ServoOn + 2 * i, setup.servoOn[i]);
-        bytes[Limits + 2 * i] = setup.lower[i];
-        bytes[Limits + 2 * i + 1] = setup.upper[i];
-        putBoolean(bytes, Links + 4 * i, setup.link[i]);
-        putBoolean(bytes, Links + 4 * i + 2, setup.invert[i]);
-        putText(bytes, ServoNames + (4 + ServoNameLength) * i, setup.servoNames[i], ServoNameLength);
-        putText(bytes, Preloads + 2 * (4 + PreloadLength) * i, setup.oldValues[i], PreloadLength);
-        putText(bytes, Preloads + 2 * (4 + PreloadLength) * i + 4 + PreloadLength, setup.currentValues[i],
-                PreloadLength);
-    }
-    for (std::size_t m = 0; m < MemoryCount; ++m) {
-        for (std::size_t s = 0; s < 16; ++s)
-            bytes[Memos + 16 * m + s] = setup.memories[m][s];
-        putText(bytes, MemoNames + (4 + MemoNameLength) * m, setup.memoNames[m], MemoNameLength);
-    }
-    return bytes;
-}
-
-namespace {
 
 bool isPositionText(std::u16string_view text)
 {
@@ -110,11 +96,35 @@ bool isPositionText(std::u16string_view text)
     return value >= 0 && value <= 255;
 }
 
+SetupDecodeResult refused(SetupDecodeError error) { return {std::nullopt, error}; }
+
 } // namespace
+
+SetupBytes encodePanelSetup(const PanelSetup &setup)
+{
+    SetupBytes bytes{};
+    putInt16(bytes, Port, setup.port);
+    for (std::size_t i = 0; i < 16; ++i) {
+        putDouble(bytes, positionAt(i), setup.positions[i]);
+        putBoolean(bytes, servoOnAt(i), setup.servoOn[i]);
+        bytes[lowerLimitAt(i)] = setup.lower[i];
+        bytes[upperLimitAt(i)] = setup.upper[i];
+        putBoolean(bytes, linkAt(i), setup.link[i]);
+        putBoolean(bytes, invertAt(i), setup.invert[i]);
+        putText(bytes, servoNameAt(i), setup.servoNames[i], ServoNameLength);
+        putText(bytes, oldValueAt(i), setup.oldValues[i], PreloadLength);
+        putText(bytes, currentValueAt(i), setup.currentValues[i], PreloadLength);
+    }
+    for (std::size_t m = 0; m < MemoryCount; ++m) {
+        for (std::size_t s = 0; s < 16; ++s)
+            bytes[memoryAt(m, s)] = setup.memories[m][s];
+        putText(bytes, memoNameAt(m), setup.memoNames[m], MemoNameLength);
+    }
+    return bytes;
+}
 
 SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes)
 {
-    using namespace setup_offsets;
     // The whole file is checked before anything is taken from it, so a
     // damaged file can be refused without half of it reaching the panel.
     if (bytes.size() < SetupFileSize)
@@ -124,22 +134,21 @@ SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes)
     if (setup.port != 1 && setup.port != 2)
         return refused(SetupDecodeError::BadPort);
     for (std::size_t i = 0; i < 16; ++i) {
-        setup.positions[i] = getDouble(bytes, ServoValues + 8 * i);
+        setup.positions[i] = getDouble(bytes, positionAt(i));
         if (!std::isfinite(setup.positions[i]))
             return refused(SetupDecodeError::BadPosition);
     }
     for (std::size_t i = 0; i < 16; ++i) {
-        setup.servoOn[i] = getBoolean(bytes, ServoOn + 2 * i);
-        setup.lower[i] = bytes[Limits + 2 * i];
-        setup.upper[i] = bytes[Limits + 2 * i + 1];
+        setup.servoOn[i] = getBoolean(bytes, servoOnAt(i));
+        setup.lower[i] = bytes[lowerLimitAt(i)];
+        setup.upper[i] = bytes[upperLimitAt(i)];
         if (!isLowerLimit(setup.lower[i]) || !isUpperLimit(setup.upper[i]))
             return refused(SetupDecodeError::BadLimit);
-        setup.link[i] = getBoolean(bytes, Links + 4 * i);
-        setup.invert[i] = getBoolean(bytes, Links + 4 * i + 2);
-        setup.servoNames[i] = getText(bytes, ServoNames + (4 + ServoNameLength) * i, ServoNameLength);
-        setup.oldValues[i] = getText(bytes, Preloads + 2 * (4 + PreloadLength) * i, PreloadLength);
-        setup.currentValues[i] =
-            getText(bytes, Preloads + 2 * (4 + PreloadLength) * i + 4 + PreloadLength, PreloadLength);
+        setup.link[i] = getBoolean(bytes, linkAt(i));
+        setup.invert[i] = getBoolean(bytes, invertAt(i));
+        setup.servoNames[i] = getText(bytes, servoNameAt(i), ServoNameLength);
+        setup.oldValues[i] = getText(bytes, oldValueAt(i), PreloadLength);
+        setup.currentValues[i] = getText(bytes, currentValueAt(i), PreloadLength);
         // The program only ever writes positions here; a label such as "9e9"
         // would later have the smooth-movement tool write tens of thousands of passes.
         if (!isPositionText(setup.oldValues[i]) || !isPositionText(setup.currentValues[i]))
@@ -147,21 +156,20 @@ SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes)
     }
     for (std::size_t m = 0; m < MemoryCount; ++m) {
         for (std::size_t s = 0; s < 16; ++s)
-            setup.memories[m][s] = bytes[Memos + 16 * m + s];
-        setup.memoNames[m] = getText(bytes, MemoNames + (4 + MemoNameLength) * m, MemoNameLength);
+            setup.memories[m][s] = bytes[memoryAt(m, s)];
+        setup.memoNames[m] = getText(bytes, memoNameAt(m), MemoNameLength);
     }
     return {std::move(setup), {}};
 }
 
 std::u16string fixedWidth(std::u16string_view text, std::size_t n)
 {
-    // A character outside the basic plane counts as one: it is stored as one "?".
     std::u16string result;
     std::size_t characters = 0;
     std::size_t i = 0;
     for (; i < text.size() && characters < n; ++i, ++characters) {
         result.push_back(text[i]);
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+        if (isSurrogatePairAt(text, i))
             result.push_back(text[++i]);
     }
     result.append(n - characters, u' ');

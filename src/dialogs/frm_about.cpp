@@ -72,10 +72,10 @@ QFont boldFont(const QWidget *widget, double points)
     return font;
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(role, colour);
     widget->setPalette(palette);
 }
 
@@ -85,9 +85,7 @@ QWidget *line(QWidget *parent, const char *name, int x1, int x2, int y, int widt
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(px(x1), px(y), px(x2) - px(x1) + 1, width);
     widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
+    setColour(widget, QPalette::Window, colour);
     return widget;
 }
 
@@ -111,7 +109,7 @@ FrmAbout::FrmAbout(UrlOpener &urls, QWidget *owner)
     lblTitle->setText(Title);
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setFont(boldFont(lblTitle, 13.5));
-    setTextColour(lblTitle, Qt::red);
+    setColour(lblTitle, QPalette::WindowText, Qt::red);
 
     lblVersion = plainLabel(this, "lblVersion");
     placeTwips(lblVersion, 2880, 1440, 885, 225);
@@ -128,7 +126,7 @@ FrmAbout::FrmAbout(UrlOpener &urls, QWidget *owner)
     placeTwips(LogoQuarvel, 1440, 2400, 3495, 255);
     LogoQuarvel->setFont(boldFont(LogoQuarvel, 9.75));
     showText(LogoQuarvel, maker::WebPage);
-    setTextColour(LogoQuarvel, Qt::blue);
+    setColour(LogoQuarvel, QPalette::WindowText, Qt::blue);
 
     // Two lines over each other make an etched separator: the grey one on top.
     Line1[0] = line(this, "Line1_0", 120, 6615, 2760, 2, Qt::white);

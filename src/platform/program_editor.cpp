@@ -151,24 +151,20 @@ void ProgramEditor::insertFromMimeData(const QMimeData *source)
 
 bool ProgramEditor::LoadFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto refuse = [error](const QString &why) {
         if (error)
-            *error = file.errorString();
+            *error = why;
         return false;
-    }
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
     // Read one byte beyond the limit, so that a device without end is refused too.
     const QByteArray bytes = file.read(LargestProgramFile + 1);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (bytes.size() > LargestProgramFile) {
-        if (error)
-            *error = tr("The file is larger than %1 MB.").arg(LargestProgramFile / (1024 * 1024));
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    if (bytes.size() > LargestProgramFile)
+        return refuse(tr("The file is larger than %1 MB.").arg(LargestProgramFile / (1024 * 1024)));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 #endif
 

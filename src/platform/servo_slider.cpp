@@ -1,5 +1,6 @@
 #include "platform/servo_slider.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 
@@ -34,24 +35,21 @@ void ServoSlider::setValue(double value)
     if (std::isnan(value))
         return;
     value_ = std::clamp(value, double(minimum()), double(maximum()));
-    settingFromCode_ = true;
+    const QScopedValueRollback fromCode(settingFromCode_, true);
     QSlider::setValue(static_cast<int>(std::lround(value_)));
-    settingFromCode_ = false;
 }
 
 void ServoSlider::setMin(int min)
 {
-    settingFromCode_ = true;
+    const QScopedValueRollback fromCode(settingFromCode_, true);
     setMinimum(min);
-    settingFromCode_ = false;
     keepWithinBounds();
 }
 
 void ServoSlider::setMax(int max)
 {
-    settingFromCode_ = true;
+    const QScopedValueRollback fromCode(settingFromCode_, true);
     setMaximum(max);
-    settingFromCode_ = false;
     keepWithinBounds();
 }
 

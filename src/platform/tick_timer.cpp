@@ -1,11 +1,13 @@
 #include "platform/tick_timer.h"
 
+#include "core/timing.h"
+
 namespace pelmora {
 
 TickTimer::TickTimer(QObject *parent) : QObject(parent)
 {
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(20);
+    timer_.setInterval(TickPeriodNormal);
     connect(&timer_, &QTimer::timeout, this, &TickTimer::Timer);
 }
 

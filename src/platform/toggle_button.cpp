@@ -3,18 +3,24 @@
 namespace pelmora {
 
 ToggleButton::ToggleButton(const QString &offCaption, const QString &onCaption, QWidget *parent)
-    : QPushButton(offCaption, parent), offCaption_(offCaption), onCaption_(onCaption)
+    : ToggleButton(parent)
 {
-    setCheckable(true);
-    connect(this, &QPushButton::toggled, this, &ToggleButton::showState);
-    connect(this, &QPushButton::clicked, this, &ToggleButton::Click);
+    offCaption_ = offCaption;
+    onCaption_ = onCaption;
+    showState(false);
 }
 
 ToggleButton::ToggleButton(const QIcon &offPicture, const QIcon &onPicture, QWidget *parent)
-    : QPushButton(parent), offPicture_(offPicture), onPicture_(onPicture)
+    : ToggleButton(parent)
+{
+    offPicture_ = offPicture;
+    onPicture_ = onPicture;
+    showState(false);
+}
+
+ToggleButton::ToggleButton(QWidget *parent) : QPushButton(parent)
 {
     setCheckable(true);
-    setIcon(offPicture_);
     connect(this, &QPushButton::toggled, this, &ToggleButton::showState);
     connect(this, &QPushButton::clicked, this, &ToggleButton::Click);
 }

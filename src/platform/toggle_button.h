@@ -20,6 +20,7 @@ signals:
     void Click();
 
 private:
+    explicit ToggleButton(QWidget *parent);
     void showState(bool on);
 
     QString offCaption_, onCaption_;

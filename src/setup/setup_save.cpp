@@ -69,7 +69,11 @@ void FrmProgram::MenuSave_Click()
     yieldToEventLoop();
 
     // Each section is taken from the panel at its turn: a change made during
-    // a yield is saved when its section has not been taken yet.
+    // a yield is saved when its section has not been taken yet. Any change
+    // from here on keeps the setup counted as changed, since it may have come
+    // after its section was taken.
+    const bool changedBefore = state.SetupChanged;
+    state.SetupChanged = false;
     PanelSetup setup;
     setup.port = state.CommPortNumber;
     yieldToEventLoop();
@@ -103,10 +107,10 @@ void FrmProgram::MenuSave_Click()
     }
 
     if (!writeSetupFile(choice->path, encodePanelSetup(setup))) {
+        state.SetupChanged = state.SetupChanged || changedBefore;
         setWindowTitle(texts::SaveFailedCaption);
         return;
     }
-    state.SetupChanged = false;
 }
 
 } // namespace pelmora

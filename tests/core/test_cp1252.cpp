@@ -1,3 +1,4 @@
+// Windows-1252 both ways: every byte round trips, unencodable characters become "?".
 #include "core/cp1252.h"
 
 #include <QtTest>

@@ -1,3 +1,4 @@
+// The gradual-move stepper: which whole values each pass applies, for the live move and the program writer.
 #include "core/gradual_move.h"
 #include "core/program_text.h"
 
@@ -9,14 +10,20 @@ using namespace pelmora;
 
 namespace {
 
+template <typename T>
+std::array<T, ChannelCount> everyChannel(T value)
+{
+    std::array<T, ChannelCount> values;
+    values.fill(value);
+    return values;
+}
+
 // Channel 0 is the channel under test, channel 1 sets the number of passes,
 // every other channel stands still.
 MoveStepper twoChannelMove(double start, int target, double otherStart, int otherTarget)
 {
-    std::array<double, ChannelCount> starts;
-    std::array<int, ChannelCount> targets;
-    starts.fill(127.0);
-    targets.fill(127);
+    auto starts = everyChannel(127.0);
+    auto targets = everyChannel(127);
     starts[0] = start;
     targets[0] = target;
     starts[1] = otherStart;
@@ -137,10 +144,8 @@ private slots:
 
     void linkedPartnerIsNotVisitedButCounts()
     {
-        std::array<double, ChannelCount> starts;
-        std::array<int, ChannelCount> targets;
-        starts.fill(127.0);
-        targets.fill(127);
+        auto starts = everyChannel(127.0);
+        auto targets = everyChannel(127);
         starts[0] = 127.0, targets[0] = 130; // master, distance 3
         starts[1] = 100.0, targets[1] = 110; // partner, distance 10
         starts[2] = 5.0, targets[2] = 0;     // distance 5
@@ -172,11 +177,7 @@ private slots:
 
     void noDistanceNoPass()
     {
-        std::array<double, ChannelCount> starts;
-        std::array<int, ChannelCount> targets;
-        starts.fill(127.4);
-        targets.fill(127);
-        MoveStepper stepper(starts, targets);
+        MoveStepper stepper(everyChannel(127.4), everyChannel(127));
         QCOMPARE(int(stepper.passCount()), 0);
         QVERIFY(!stepper.advance(0));
         QCOMPARE(stepper.position(0), 127.4);
@@ -185,10 +186,7 @@ private slots:
     // An untouched start pose is all 0: every channel goes down one unit a pass.
     void allChannelsTowardsZero()
     {
-        std::array<double, ChannelCount> starts;
-        std::array<int, ChannelCount> targets{};
-        starts.fill(127.0);
-        MoveStepper stepper(starts, targets);
+        MoveStepper stepper(everyChannel(127.0), everyChannel(0));
         QCOMPARE(int(stepper.passCount()), 127);
         for (int pass = 1; pass <= stepper.passCount(); ++pass) {
             QList<int> channels;

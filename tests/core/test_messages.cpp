@@ -1,3 +1,4 @@
+// The wire messages: the bytes of a move and of switching a servo on or off.
 #include "core/messages.h"
 
 #include <QtTest>

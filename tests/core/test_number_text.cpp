@@ -1,3 +1,4 @@
+// Numbers read from text, and the label text of a servo value.
 #include "core/number_text.h"
 
 #include <QtTest>

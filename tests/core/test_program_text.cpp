@@ -1,3 +1,4 @@
+// The program text: line kinds, fields, comment skipping, the lines the insert tools write.
 #include "core/program_text.h"
 
 #include <QtTest>
@@ -225,20 +226,47 @@ private slots:
             QCOMPARE(int(*read), value);
     }
 
-    void lineTexts()
+    void servoLineText_data()
     {
-        QCOMPARE(QString::fromStdString(servoLineText(3, 127)), "003,127\r\n");
-        QCOMPARE(QString::fromStdString(servoLineText(15, 1)), "015,001\r\n");
-        QCOMPARE(QString::fromStdString(servoLineText(3, 100.5)), "003,101\r\n");
-        QCOMPARE(QString::fromStdString(servoLineText(0, 99.5)), "000,100\r\n");
-        QCOMPARE(QString::fromStdString(delayLineText(5)), "127,005\r\n");
-        QCOMPARE(QString::fromStdString(delayLineText(0)), "127,000\r\n");
-        QCOMPARE(QString::fromStdString(delayLineText(250)), "127,250\r\n");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("3 at 127") << 3 << 127.0 << "003,127\r\n";
+        QTest::newRow("last channel at 1") << 15 << 1.0 << "015,001\r\n";
+        QTest::newRow("100.5 away from zero") << 3 << 100.5 << "003,101\r\n";
+        QTest::newRow("99.5 away from zero") << 0 << 99.5 << "000,100\r\n";
+    }
+
+    void servoLineText()
+    {
+        QFETCH(int, channel);
+        QFETCH(double, value);
+        QFETCH(QString, line);
+        QCOMPARE(QString::fromStdString(pelmora::servoLineText(channel, value)), line);
+    }
+
+    void delayLineText_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("5") << 5 << "127,005\r\n";
+        QTest::newRow("0") << 0 << "127,000\r\n";
+        QTest::newRow("250") << 250 << "127,250\r\n";
+    }
+
+    void delayLineText()
+    {
+        QFETCH(int, ticks);
+        QFETCH(QString, line);
+        QCOMPARE(QString::fromStdString(pelmora::delayLineText(std::int16_t(ticks))), line);
     }
 
     void writtenLinesReadBack()
     {
-        const std::string written = servoLineText(7, 200) + delayLineText(25) + servoLineText(15, 254);
+        const std::string written =
+            pelmora::servoLineText(7, 200) + pelmora::delayLineText(25) + pelmora::servoLineText(15, 254);
         QCOMPARE(::play(QString::fromStdString(written).toStdU16String()), "7=200 D25 15=254");
     }
 

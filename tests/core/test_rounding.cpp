@@ -1,3 +1,4 @@
+// Whole numbers from doubles: halves to even, the 16-bit and byte ranges, the "000" pattern.
 #include "core/rounding.h"
 
 #include <QtTest>

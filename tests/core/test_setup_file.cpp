@@ -1,3 +1,4 @@
+// The panel setup file: byte-for-byte encoding, decoding, and the files it refuses.
 #include "core/setup_file.h"
 
 #include <QtEndian>

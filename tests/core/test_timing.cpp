@@ -1,3 +1,4 @@
+// The pause step table with its labels, and the tick countdown.
 #include "core/timing.h"
 
 #include <QtTest>

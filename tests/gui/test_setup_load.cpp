@@ -7,6 +7,7 @@
 
 #include "panel/frm_program_texts.h"
 #include "setup_fixture.h"
+#include "support/panel_checks.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -34,29 +35,6 @@ void open(WindowFixture &f, const QString &path)
     f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
     f.window->MenuOpen_Click();
 }
-
-// What a load may change, to compare before and after a refused file.
-struct PanelPicture {
-    QList<double> positions;
-    QList<int> limits;
-    QList<bool> toggles;
-    QStringList texts;
-    std::array<Pose, 20> memories;
-    QString program;
-
-    explicit PanelPicture(const FrmProgram &w) : memories(w.state.PoseMemory), program(w.RtbEdit()->Text())
-    {
-        for (int i = 0; i < 16; ++i) {
-            positions << w.Servo(i)->Value();
-            limits << w.ScrLiMin(i)->value() << w.ScrLiMax(i)->value();
-            toggles << w.ServoON(i)->Value() << w.TglLink(i)->Value() << w.TglInv(i)->Value();
-            texts << w.TxtNameServo(i)->text() << w.LblPreloadValue(i)->text() << w.LblPreloadServo(i)->text();
-        }
-        for (int m = 0; m < 20; ++m)
-            texts << w.TxtNameMemo(m)->text();
-    }
-    bool operator==(const PanelPicture &) const = default;
-};
 
 } // namespace
 
