@@ -109,6 +109,53 @@ private slots:
         QVERIFY(!w.state.ProgramChanged);
     }
 
+    // No value changed: no line goes in, yet the selection is deleted.
+    void insertValuesWithoutChangeStillDeletesTheSelection()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.RtbEdit()->setText(lines({"003,127", "004,001"}));
+        settleOldValues(w);
+        w.RtbEdit()->setSelStart(0);
+        w.RtbEdit()->setSelLength(9);
+        w.state.ProgramChanged = false;
+
+        w.Image7_Click();
+
+        QCOMPARE(w.RtbEdit()->Text(), lines({"004,001"}));
+        QCOMPARE(w.RtbEdit()->SelStart(), 0);
+        QVERIFY(!w.state.ProgramChanged);
+        QCOMPARE(w.state.StartPose, Pose{});
+    }
+
+    // New Program empties the box and the old values: every channel gets its
+    // line again and the start pose is recorded afresh.
+    void insertValuesAfterNewProgramWritesEveryChannel()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.Servo(3)->moveByUser(90);
+        w.Image7_Click();
+        w.state.SavedProgramText = w.RtbEdit()->Text();
+        w.state.ProgramChanged = false;
+        w.Servo(5)->moveByUser(60);
+
+        w.EditNew_Click();
+        w.Image7_Click();
+
+        Pose pose = filled(127);
+        pose[3] = 90;
+        pose[5] = 60;
+        QString expected;
+        for (int i = 0; i < 16; ++i)
+            expected += QStringLiteral("%1,%2\r\n")
+                            .arg(i, 3, 10, QLatin1Char('0'))
+                            .arg(int(pose[std::size_t(i)]), 3, 10, QLatin1Char('0'));
+        QCOMPARE(w.RtbEdit()->Text(), expected);
+        QCOMPARE(w.state.StartPose, pose);
+        QVERIFY(w.state.ProgramChanged);
+    }
+
     void insertValuesOverWholeSelectionIsNotAnEmptyProgram()
     {
         WindowFixture f;
@@ -228,6 +275,33 @@ private slots:
 
         QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("x") + lines({"000,101", "001,101", "000,101", "001,102"}));
         QCOMPARE(w.LblPreloadValue(1)->text(), QStringLiteral("102"));
+    }
+
+    // A second click without moving a servo finishes, in one pass, the
+    // channels the first left short or never moved off an empty old value.
+    void smoothMovementAgainFinishesWhatWasLeftShort()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        settleOldValues(w);
+        w.LblPreloadValue(0)->setText(QStringLiteral("100"));
+        w.LblPreloadServo(0)->setText(QStringLiteral("103"));
+        w.LblPreloadValue(1)->setText(QStringLiteral("100"));
+        w.LblPreloadServo(1)->setText(QStringLiteral("110"));
+        w.LblPreloadValue(2)->setText(QString());
+        w.LblPreloadServo(2)->setText(QStringLiteral("1"));
+        w.state.PauseTicks = 5;
+        w.Image1_Click();
+        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("102"));
+        QCOMPARE(w.LblPreloadValue(2)->text(), QString());
+        const QString first = w.RtbEdit()->Text();
+
+        w.Image1_Click();
+
+        QCOMPARE(w.RtbEdit()->Text(), first + lines({"000,103", "002,001", "127,005"}));
+        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("103"));
+        QCOMPARE(w.LblPreloadValue(1)->text(), QStringLiteral("110"));
+        QCOMPARE(w.LblPreloadValue(2)->text(), QStringLiteral("1"));
     }
 
     void smoothMovementOverWholeSelectionRecordsTheStartPose()

@@ -126,11 +126,16 @@ private slots:
         WindowFixture f;
         FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
         TickWatcher ticks(w);
+        // What the status showed as each servo line was applied: the last
+        // delay text stands until the line after the delay.
+        QStringList shownAtLines;
+        connect(w.Servo(3), &QSlider::valueChanged, &w, [&] { shownAtLines << status(w); });
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b"));
         QCOMPARE(ticks.delays, TickWatcher::countdown(50, 1));
+        QCOMPARE(shownAtLines, (QStringList{QStringLiteral("255"), QStringLiteral("Delay 1")}));
         QCOMPARE(status(w), QStringLiteral("End"));
     }
 

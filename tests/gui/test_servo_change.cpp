@@ -102,6 +102,8 @@ private slots:
         f.link.clear();
         w.Servo(3)->setValue(127.5);
         w.Servo_Change(3);
+        // The label shows the value unrounded; only the wire rounds.
+        QCOMPARE(w.LblPreloadServo(3)->text(), QStringLiteral("127.5"));
         w.Servo(3)->setValue(126.5);
         w.Servo_Change(3);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0380 ff037e"));
