@@ -1,5 +1,6 @@
 #include "editor/edit_page.h"
 
+#include "platform/name_box.h"
 #include "platform/pictures.h"
 #include "platform/twips.h"
 
@@ -43,7 +44,7 @@ MemoryRow::MemoryRow(int memory, QWidget *page) : QObject(page)
     const int top = 1800 + 360 * row;
     const QString n = QString::number(memory);
 
-    TxtNameMemo = new QLineEdit(QStringLiteral("Memo %1").arg(memory + 1), page);
+    TxtNameMemo = new NameBox(QStringLiteral("Memo %1").arg(memory + 1), page);
     TxtNameMemo->setObjectName(QStringLiteral("TxtNameMemo_") + n);
     TxtNameMemo->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     useCompactFont(TxtNameMemo);

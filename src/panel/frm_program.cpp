@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "panel/frm_program_texts.h"
@@ -87,10 +88,23 @@ void FrmProgram::buildMenus()
 
 bool FrmProgram::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::ShortcutOverride)
-        return false;
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget)
+        return false;
+    if (event->type() == QEvent::Hide) {
+        // When a dialog or the help window of this window closes, the
+        // keyboard comes back here, also where no window manager hands it back.
+        QWidget *owner = widget->parentWidget();
+        const bool ownWindow = widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Window;
+        if (ownWindow && owner && owner->window() == this)
+            QTimer::singleShot(0, this, [this] {
+                // Unless another dialog has opened meanwhile.
+                if (!QApplication::activeModalWidget())
+                    activateWindow();
+            });
+        return false;
+    }
+    if (event->type() != QEvent::ShortcutOverride || widget->window() != this)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     const QKeySequence pressed(key->keyCombination());

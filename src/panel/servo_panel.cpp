@@ -1,5 +1,6 @@
 #include "panel/servo_panel.h"
 
+#include "platform/name_box.h"
 #include "platform/twips.h"
 
 namespace pelmora {
@@ -35,7 +36,7 @@ ServoColumn::ServoColumn(int channel, QWidget *parent) : QWidget(parent)
     ScrServo->setTracking(false);
     placeTwips(ScrServo, 120, 2940, 495, 255);
 
-    TxtNameServo = new QLineEdit(startName(channel), this);
+    TxtNameServo = new NameBox(startName(channel), this);
     TxtNameServo->setObjectName(QStringLiteral("TxtNameServo_%1").arg(channel));
     TxtNameServo->setToolTip(channel == 0 ? QStringLiteral("Servo Name")
                                           : QStringLiteral("Nombre del Servo / Servo Name"));

@@ -24,7 +24,12 @@ std::optional<FileChoice> run(const FileDialogRequest &request, QWidget *owner, 
 {
     QFileDialog dialog(owner, request.title);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // A name typed for a file that does not exist is handed back: the
+    // command that asked reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The descriptions already name their patterns.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.resize(720, 460);
     const QStringList filters = nameFilters(request.filter);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())

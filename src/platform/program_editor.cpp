@@ -40,6 +40,8 @@ QString withLineFeeds(const QString &text)
 ProgramEditor::ProgramEditor(QWidget *parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the next control: a program never needs a tab character.
+    setTabChangesFocus(true);
 }
 
 // Built from the blocks' own characters: the document's plain-text export

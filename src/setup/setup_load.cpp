@@ -106,18 +106,12 @@ bool FrmProgram::LoadSetupFile(const QString &path)
     state.PoseMemory = setup->memories;
     yieldToEventLoop();
 
-    // A name comes back filled with blanks to its record's width; the box
-    // shows it from its start rather than scrolled to the blanks.
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 16; ++i)
         TxtNameServo(i)->setText(QString::fromStdU16String(setup->servoNames[i]));
-        TxtNameServo(i)->setCursorPosition(0);
-    }
     yieldToEventLoop();
 
-    for (int m = 0; m < MemoryCount; ++m) {
+    for (int m = 0; m < MemoryCount; ++m)
         TxtNameMemo(m)->setText(QString::fromStdU16String(setup->memoNames[m]));
-        TxtNameMemo(m)->setCursorPosition(0);
-    }
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {

@@ -1,5 +1,6 @@
 // The program editor: positions counted in the CR LF text, the selection
 // text, and program files in and out.
+#include <QLineEdit>
 #include <QtTest>
 
 #include <QClipboard>
@@ -33,6 +34,21 @@ void writeAll(const QString &path, const QByteArray &bytes)
 class ProgramEditorTest : public QObject {
     Q_OBJECT
 private slots:
+    // A program never holds a tab typed by accident: Tab moves on to the next control.
+    void tabMovesTheFocusOn()
+    {
+        QWidget window;
+        auto *editor = new ProgramEditor(&window);
+        auto *next = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        editor->setText(QStringLiteral("003,127"));
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(editor->Text(), QStringLiteral("003,127"));
+        QVERIFY(next->hasFocus());
+    }
+
     void selectionCountsCrLfAsTwo_data()
     {
         QTest::addColumn<int>("start");
