@@ -46,6 +46,11 @@ FrmProgram::FrmProgram(Services services, QWidget *parent)
 
 FrmProgram::~FrmProgram() = default;
 
+std::array<QAction *, 9> FrmProgram::shortcutItems() const
+{
+    return {MenuOpen, MenuSave, MenuNuevoPGM, MenuOpenPGM, MenuSavePGM, MenuExit, MenuSetup, MenuEdit, MenuCable};
+}
+
 void FrmProgram::buildMenus()
 {
     auto item = [this](QMenu *menu, const QString &caption, const char *name, const QKeySequence &keys,
@@ -78,8 +83,7 @@ void FrmProgram::buildMenus()
     MenuCable = item(MenuAyuda, texts::MenuCable, "MenuCable", QKeySequence(Qt::Key_F1), &FrmProgram::MenuCable_Click);
     MenuAbout = item(MenuAyuda, texts::MenuAbout, "MenuAbout", QKeySequence(), &FrmProgram::MenuAbout_Click);
 
-    for (QAction *action : {MenuOpen, MenuSave, MenuNuevoPGM, MenuOpenPGM, MenuSavePGM, MenuExit, MenuSetup,
-                            MenuEdit, MenuCable})
+    for (QAction *action : shortcutItems())
         action->setShortcutContext(Qt::ApplicationShortcut);
     // Text boxes claim some of these keys for themselves (Ctrl+C copies); the
     // menu's shortcuts come first everywhere in the window.
@@ -108,8 +112,7 @@ bool FrmProgram::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     const QKeySequence pressed(key->keyCombination());
-    for (QAction *action : {MenuOpen, MenuSave, MenuNuevoPGM, MenuOpenPGM, MenuSavePGM, MenuExit, MenuSetup,
-                            MenuEdit, MenuCable}) {
+    for (QAction *action : shortcutItems()) {
         if (action->shortcut() == pressed) {
             // Left unaccepted, the override lets the shortcut run instead of the widget's own key.
             event->ignore();

@@ -168,6 +168,8 @@ protected:
 
 private:
     void buildMenus();
+    // The menu items that have a shortcut key.
+    std::array<QAction *, 9> shortcutItems() const;
     void connectControls();
     void reportLinkProblem(const QString &text);
     void reportOpenFailure(const QString &reason);
