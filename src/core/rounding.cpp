@@ -48,6 +48,13 @@ std::optional<std::uint8_t> toByte(double value)
     return static_cast<std::uint8_t>(whole);
 }
 
+std::uint8_t toByteSaturated(double value)
+{
+    if (const auto byte = toByte(value))
+        return *byte;
+    return value > 255 ? 255 : 0;
+}
+
 std::string threeDigits(double value)
 {
     // std::round takes halves away from zero, as the "000" pattern does.

@@ -18,6 +18,9 @@ std::int16_t toInt16Saturated(double value);
 // roundHalfEven as an unsigned byte; nullopt when outside 0..255 (or NaN).
 std::optional<std::uint8_t> toByte(double value);
 
+// roundHalfEven saturated into 0..255 (NaN gives 0).
+std::uint8_t toByteSaturated(double value);
+
 // The "000" pattern: at least three digits with leading zeros, a fraction
 // first rounded with halves away from zero (100.5 -> "101", 7 -> "007").
 std::string threeDigits(double value);

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLocale>
-#include <algorithm>
 
 #include "core/number_text.h"
 #include "core/program_text.h"
@@ -22,25 +21,20 @@ double readWithDecimalSeparator(const QString &labelText)
     return readNumber(text.toStdU16String());
 }
 
-std::uint8_t wholeByte(double value)
-{
-    return static_cast<std::uint8_t>(std::clamp<int>(toInt16Saturated(value), 0, 255));
-}
-
 } // namespace
 
 Pose FrmProgram::currentPose() const
 {
     Pose pose{};
     for (int i = 0; i < 16; ++i)
-        pose[i] = wholeByte(readNumber(LblPreloadServo(i)->text().toStdU16String()));
+        pose[i] = toByteSaturated(readNumber(LblPreloadServo(i)->text().toStdU16String()));
     return pose;
 }
 
 void FrmProgram::recordStartPose()
 {
     for (int i = 0; i < 16; ++i)
-        state.StartPose[i] = wholeByte(readWithDecimalSeparator(LblPreloadServo(i)->text()));
+        state.StartPose[i] = toByteSaturated(readWithDecimalSeparator(LblPreloadServo(i)->text()));
 }
 
 // The clipboard is left alone: the lines go straight in at the caret.

@@ -13,10 +13,7 @@ namespace {
 // Whatever the slider holds, the byte stays within 0..255.
 std::uint8_t storedByte(double sliderValue)
 {
-    const double number = readNumber(valueLabelText(sliderValue).toStdU16String());
-    if (const auto byte = toByte(number))
-        return *byte;
-    return number > 255 ? 255 : 0;
+    return toByteSaturated(readNumber(valueLabelText(sliderValue).toStdU16String()));
 }
 
 } // namespace

@@ -99,6 +99,24 @@ private slots:
         QCOMPARE(byte ? int(*byte) : -1, expected);
     }
 
+    void toByteSaturated_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("127.5") << 127.5 << 128;
+        QTest::newRow("255.5 to even 256, held") << 255.5 << 255;
+        QTest::newRow("-0.6, held") << -0.6 << 0;
+        QTest::newRow("9e9") << 9e9 << 255;
+        QTest::newRow("NaN") << std::nan("") << 0;
+    }
+
+    void toByteSaturated()
+    {
+        QFETCH(double, value);
+        QFETCH(int, expected);
+        QCOMPARE(int(pelmora::toByteSaturated(value)), expected);
+    }
+
     void threeDigits_data()
     {
         QTest::addColumn<double>("value");
