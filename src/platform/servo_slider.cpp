@@ -1,5 +1,6 @@
 #include "platform/servo_slider.h"
 
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@ ServoSlider::ServoSlider(Qt::Orientation orientation, QWidget *parent) : QSlider
             raiseUserChange();
     });
 }
+
+ServoSlider::~ServoSlider() = default;
 
 void ServoSlider::raiseUserChange()
 {
@@ -56,6 +59,38 @@ void ServoSlider::setMax(int max)
 void ServoSlider::keepWithinBounds()
 {
     setValue(value_);
+}
+
+// A press in the track raises the user's move from inside the slider's own
+// press handling, and the handler yields. A release that arrived in that yield
+// would reach the slider before the press arms its repeat, and nothing would
+// stop the repeat after it. So the slider sees each release only once the
+// press before it is done: when its press handling returns, or when a further
+// press arrives first.
+void ServoSlider::mousePressEvent(QMouseEvent *event)
+{
+    passHeldBackRelease();
+    {
+        const QScopedValueRollback inPress(pressing_, true);
+        QSlider::mousePressEvent(event);
+    }
+    passHeldBackRelease();
+}
+
+void ServoSlider::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (pressing_) {
+        heldBackRelease_.reset(event->clone());
+        event->accept();
+        return;
+    }
+    QSlider::mouseReleaseEvent(event);
+}
+
+void ServoSlider::passHeldBackRelease()
+{
+    if (const std::unique_ptr<QMouseEvent> release = std::move(heldBackRelease_))
+        QSlider::mouseReleaseEvent(release.get());
 }
 
 void ServoSlider::moveByUser(int position)

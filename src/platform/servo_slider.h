@@ -2,6 +2,9 @@
 // A slider that holds a floating position. Code may set any value; the slider
 // keeps it within Min..Max. Only the user's moves raise userChanged.
 #include <QSlider>
+#include <memory>
+
+class QMouseEvent;
 
 namespace pelmora {
 
@@ -9,6 +12,7 @@ class ServoSlider : public QSlider {
     Q_OBJECT
 public:
     explicit ServoSlider(Qt::Orientation orientation, QWidget *parent = nullptr);
+    ~ServoSlider() override;
 
     double Value() const { return value_; }
     void setValue(double value);
@@ -26,12 +30,19 @@ public:
 signals:
     void userChanged();
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
     void raiseUserChange();
     void keepWithinBounds();
+    void passHeldBackRelease();
 
     double value_ = 0;
     bool settingFromCode_ = false;
+    bool pressing_ = false;
+    std::unique_ptr<QMouseEvent> heldBackRelease_;
 };
 
 } // namespace pelmora

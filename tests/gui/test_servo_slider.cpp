@@ -2,14 +2,13 @@
 // position, whichever way it is made; a value set from code raises none.
 #include <QtTest>
 
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <functional>
 #include <utility>
 
 #include "platform/event_loop.h"
 #include "platform/servo_slider.h"
+#include "support/pointer.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -19,24 +18,15 @@ namespace {
 
 QPoint handleCentre(const QSlider &slider)
 {
-    QStyleOptionSlider option;
-    option.initFrom(&slider);
-    option.orientation = slider.orientation();
-    option.minimum = slider.minimum();
-    option.maximum = slider.maximum();
-    option.sliderPosition = slider.sliderPosition();
-    option.sliderValue = slider.value();
-    option.singleStep = slider.singleStep();
-    option.pageStep = slider.pageStep();
-    // A vertical slider has its minimum at the bottom.
-    option.upsideDown = slider.orientation() == Qt::Vertical;
-    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center();
+    return partRect(slider, QStyle::SC_SliderHandle).center();
 }
 
-void postMouse(QWidget &widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+// A point in the track, a few pixels from its top or bottom end: well away
+// from the knob in the middle.
+QPoint trackNearEnd(const QSlider &slider, bool top)
 {
-    QCoreApplication::postEvent(&widget, new QMouseEvent(type, at, widget.mapToGlobal(at), button, held,
-                                                         Qt::NoModifier));
+    const QRect groove = partRect(slider, QStyle::SC_SliderGroove);
+    return {groove.center().x(), top ? groove.top() + 3 : groove.bottom() - 3};
 }
 
 // Presses the handle and queues the moves, so that they arrive while the
@@ -46,8 +36,8 @@ void dragBy(QSlider &slider, const QList<int> &steps)
     const QPoint grip = handleCentre(slider);
     QTest::mousePress(&slider, Qt::LeftButton, {}, grip);
     for (int dy : steps)
-        postMouse(slider, QEvent::MouseMove, grip + QPoint(0, dy), Qt::NoButton, Qt::LeftButton);
-    yieldToEventLoop();
+        postMove(slider, grip + QPoint(0, dy));
+    deliverPosted();
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, grip + QPoint(0, steps.last()));
 }
 
@@ -119,23 +109,76 @@ private slots:
         QVERIFY(s.slider.value() > 127);
     }
 
-    // A click in the groove pages towards it; a middle click jumps there.
+    // A click in the groove pages towards it; a middle click jumps there. The
+    // release arrives with the press, inside the yield of the move's handler:
+    // the move is made once, and the knob is let go.
     void clickInTheGroove_data()
     {
         QTest::addColumn<int>("button");
-        QTest::newRow("left") << int(Qt::LeftButton);
-        QTest::newRow("middle") << int(Qt::MiddleButton);
+        QTest::addColumn<bool>("top");
+        QTest::newRow("left, above the knob") << int(Qt::LeftButton) << true;
+        QTest::newRow("left, below the knob") << int(Qt::LeftButton) << false;
+        QTest::newRow("middle, above the knob") << int(Qt::MiddleButton) << true;
+        QTest::newRow("middle, below the knob") << int(Qt::MiddleButton) << false;
     }
 
     void clickInTheGroove()
     {
         QFETCH(int, button);
+        QFETCH(bool, top);
         RecordedSlider s;
-        const QPoint nearTop(s.slider.width() / 2, 5);
-        QTest::mouseClick(&s.slider, Qt::MouseButton(button), {}, nearTop);
+        click(s.slider, trackNearEnd(s.slider, top), Qt::MouseButton(button));
+        QTest::qWait(pastRepeatDelayMs);
         QCOMPARE(s.changes.size(), 1);
         QCOMPARE(s.changes.last(), double(s.slider.value()));
-        QVERIFY(s.slider.value() > 127);
+        QVERIFY(top ? s.slider.value() > 127 : s.slider.value() < 127);
+        QVERIFY(!s.slider.isSliderDown());
+    }
+
+    // On the panel: one page step on the wire, and nothing after the button is up.
+    void clickInTheTrackSendsOnce_data()
+    {
+        QTest::addColumn<bool>("top");
+        QTest::addColumn<QString>("wire");
+        QTest::newRow("below the knob") << false << "ff0275";
+        QTest::newRow("above the knob") << true << "ff0289";
+    }
+
+    void clickInTheTrackSendsOnce()
+    {
+        QFETCH(bool, top);
+        QFETCH(QString, wire);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        click(*w.Servo(2), trackNearEnd(*w.Servo(2), top));
+        QTest::qWait(pastRepeatDelayMs);
+        QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(w.LblPreloadServo(2)->text(), QString::number(w.Servo(2)->value()));
+    }
+
+    // A press held in the track repeats its page step towards the pointer,
+    // and the repeat ends with the release.
+    void heldPressRepeatsUntilRelease()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        f.link.clear();
+        ServoSlider &slider = *w.Servo(2);
+        const QPoint at = trackNearEnd(slider, false);
+        postPress(slider, at);
+        QTest::qWait(pastRepeatDelayMs);
+        const auto held = f.link.writes();
+        QVERIFY(held.size() > 1);
+        for (qsizetype n = 1; n < held.size(); ++n)
+            QVERIFY(quint8(held[n][2]) < quint8(held[n - 1][2]));
+
+        postRelease(slider, at);
+        deliverPosted();
+        const auto atRelease = f.link.writes().size();
+        QTest::qWait(pastRepeatDelayMs);
+        QCOMPARE(f.link.writes().size(), atRelease);
+        QCOMPARE(f.link.writes().last(), QByteArray::fromHex("ff02") + char(slider.value()));
     }
 
     // Steps of a drag that arrive while the handler of an earlier step
