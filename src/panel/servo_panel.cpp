@@ -27,13 +27,8 @@ ServoColumn::ServoColumn(int channel, QWidget *parent) : QWidget(parent)
     Servo->setValue(127.0);
     placeTwips(Servo, 0, 120, 750, 2775);
 
-    ScrServo = new QScrollBar(Qt::Horizontal, this);
+    ScrServo = new SmallScrollBar(0, 2000, 500, this);
     ScrServo->setObjectName(QStringLiteral("ScrServo_%1").arg(channel));
-    ScrServo->setRange(0, 2000);
-    ScrServo->setValue(500);
-    ScrServo->setSingleStep(1);
-    ScrServo->setPageStep(1);
-    ScrServo->setTracking(false);
     placeTwips(ScrServo, 120, 2940, 495, 255);
 
     TxtNameServo = new NameBox(startName(channel), this);

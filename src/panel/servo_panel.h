@@ -3,10 +3,10 @@
 // It lays the controls out and exposes them; the window gives them behaviour.
 #include <QFrame>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <array>
 
 #include "platform/servo_slider.h"
+#include "platform/small_scroll_bar.h"
 #include "platform/toggle_button.h"
 
 namespace pelmora {
@@ -17,7 +17,7 @@ public:
     ServoColumn(int channel, QWidget *parent);
 
     ServoSlider *Servo;
-    QScrollBar *ScrServo;
+    SmallScrollBar *ScrServo;
     QLineEdit *TxtNameServo;
     ToggleButton *ServoON;
 };

@@ -17,17 +17,6 @@ QLabel *valueLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QScrollBar *limitBar(int min, int max, int value, QWidget *parent)
-{
-    auto *bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setRange(min, max);
-    bar->setValue(value);
-    bar->setSingleStep(1);
-    bar->setPageStep(1);
-    bar->setTracking(false);
-    return bar;
-}
-
 } // namespace
 
 LimitColumn::LimitColumn(int channel, QWidget *parent) : QWidget(parent)
@@ -38,7 +27,7 @@ LimitColumn::LimitColumn(int channel, QWidget *parent) : QWidget(parent)
     LblMax = valueLabel(QStringLiteral("254"), this);
     LblMax->setObjectName(QStringLiteral("LblMax_") + n);
     placeTwips(LblMax, 0, 360, 495, 255);
-    ScrLiMax = limitBar(1, 254, 254, this);
+    ScrLiMax = new SmallScrollBar(1, 254, 254, this);
     ScrLiMax->setObjectName(QStringLiteral("ScrLiMax_") + n);
     placeTwips(ScrLiMax, 0, 600, 495, 255);
     LblMaxim = new QLabel(QStringLiteral("Max"), this);
@@ -49,7 +38,7 @@ LimitColumn::LimitColumn(int channel, QWidget *parent) : QWidget(parent)
     LblMin = valueLabel(QStringLiteral("1"), this);
     LblMin->setObjectName(QStringLiteral("LblMin_") + n);
     placeTwips(LblMin, 0, 1200, 495, 255);
-    ScrLiMin = limitBar(1, 253, 1, this);
+    ScrLiMin = new SmallScrollBar(1, 253, 1, this);
     ScrLiMin->setObjectName(QStringLiteral("ScrLiMin_") + n);
     placeTwips(ScrLiMin, 0, 1440, 495, 255);
     LblMini = new QLabel(QStringLiteral("Min"), this);

@@ -4,9 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <array>
 
+#include "platform/small_scroll_bar.h"
 #include "platform/toggle_button.h"
 
 namespace pelmora {
@@ -17,10 +17,10 @@ public:
     LimitColumn(int channel, QWidget *parent);
 
     QLabel *LblMax;
-    QScrollBar *ScrLiMax;
+    SmallScrollBar *ScrLiMax;
     QLabel *LblMaxim;
     QLabel *LblMin;
-    QScrollBar *ScrLiMin;
+    SmallScrollBar *ScrLiMin;
     QLabel *LblMini;
 };
 

@@ -1,6 +1,8 @@
 // The limit bars of a channel: labels, the slider's bounds, the pull-in and the snap-backs.
 #include <QtTest>
 
+#include "support/narrow_arrow_style.h"
+#include "support/pointer.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -24,6 +26,26 @@ void moveBars(FrmProgram &w, const QString &moves)
         else
             bar->setValue(how.mid(1).toInt());
     }
+}
+
+void startWith(FrmProgram &w, int lower, int upper, double slider)
+{
+    w.ScrLiMax(channel)->setValue(upper);
+    w.ScrLiMin(channel)->setValue(lower);
+    w.Servo(channel)->setValue(slider);
+    w.state.SetupChanged = false;
+}
+
+// Both bars, their labels and the slider's bounds agree on the limits.
+void verifyChannel(const FrmProgram &w, int lower, int upper, double slider)
+{
+    QCOMPARE(w.ScrLiMin(channel)->value(), lower);
+    QCOMPARE(w.ScrLiMax(channel)->value(), upper);
+    QCOMPARE(w.LblMin(channel)->text(), QString::number(lower));
+    QCOMPARE(w.LblMax(channel)->text(), QString::number(upper));
+    QCOMPARE(w.Servo(channel)->Min(), lower);
+    QCOMPARE(w.Servo(channel)->Max(), upper);
+    QCOMPARE(w.Servo(channel)->Value(), slider);
 }
 
 } // namespace
@@ -82,23 +104,101 @@ private slots:
 
         WindowFixture f;
         FrmProgram &w = f.start();
-        w.ScrLiMax(channel)->setValue(upper);
-        w.ScrLiMin(channel)->setValue(lower);
-        w.Servo(channel)->setValue(slider);
-        w.state.SetupChanged = false;
+        startWith(w, lower, upper, slider);
         f.link.clear();
 
         moveBars(w, moves);
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.ScrLiMin(channel)->value(), endLower);
-        QCOMPARE(w.ScrLiMax(channel)->value(), endUpper);
-        QCOMPARE(w.LblMin(channel)->text(), QString::number(endLower));
-        QCOMPARE(w.LblMax(channel)->text(), QString::number(endUpper));
-        QCOMPARE(w.Servo(channel)->Min(), endLower);
-        QCOMPARE(w.Servo(channel)->Max(), endUpper);
-        QCOMPARE(w.Servo(channel)->Value(), endSlider);
+        verifyChannel(w, endLower, endUpper, endSlider);
         QVERIFY(w.state.SetupChanged);
+    }
+
+    // The real pointer on the bars at their size on the page. The default
+    // style leaves the thumb no room between the arrows: only the arrows
+    // move the bar. A style with narrow arrows leaves a track, and a click in
+    // it steps by one while a drag is one change at its release. Clicks
+    // arrive with their release and are given time to repeat: one step each.
+    void pointerOnTheBars_data()
+    {
+        QTest::addColumn<bool>("narrowArrows");
+        QTest::addColumn<bool>("upperBar");
+        QTest::addColumn<BarGesture>("gesture");
+        QTest::addColumn<int>("lower");
+        QTest::addColumn<int>("upper");
+        QTest::addColumn<double>("slider");
+        QTest::addColumn<int>("endLower");
+        QTest::addColumn<int>("endUpper");
+        QTest::addColumn<double>("endSlider");
+        QTest::addColumn<QString>("wire");
+
+        using G = BarGesture;
+        for (const bool narrow : {false, true}) {
+            trackRow(narrow, "upper: left arrow") << true << G::LeftArrow << 1 << 254 << 254.0 << 1 << 253 << 253.0 << "ff03fd";
+            trackRow(narrow, "upper: right arrow at its end") << true << G::RightArrow << 1 << 254 << 127.0 << 1 << 254 << 127.0 << "";
+            trackRow(narrow, "upper: drag towards its end") << true << G::DragRight << 1 << 254 << 127.0 << 1 << 254 << 127.0 << "";
+            trackRow(narrow, "lower: right arrow") << false << G::RightArrow << 1 << 254 << 1.0 << 2 << 254 << 2.0 << "ff0302";
+            trackRow(narrow, "lower: left arrow at its end") << false << G::LeftArrow << 1 << 254 << 127.0 << 1 << 254 << 127.0 << "";
+            trackRow(narrow, "lower: drag towards its end") << false << G::DragLeft << 1 << 254 << 127.0 << 1 << 254 << 127.0 << "";
+        }
+        trackRow(false, "upper: press between the arrows") << true << G::BetweenTheArrows << 100 << 150 << 120.0 << 100 << 150 << 120.0 << "";
+        trackRow(false, "upper: drag to the other end") << true << G::DragToLeftEnd << 100 << 150 << 120.0 << 100 << 150 << 120.0 << "";
+        trackRow(false, "lower: press between the arrows") << false << G::BetweenTheArrows << 100 << 150 << 120.0 << 100 << 150 << 120.0 << "";
+        trackRow(false, "lower: drag to the other end") << false << G::DragToRightEnd << 100 << 150 << 120.0 << 100 << 150 << 120.0 << "";
+        trackRow(true, "upper: click in the track") << true << G::BetweenTheArrows << 1 << 254 << 254.0 << 1 << 253 << 253.0 << "ff03fd";
+        trackRow(true, "upper: drag to the other end") << true << G::DragToLeftEnd << 100 << 150 << 140.0 << 100 << 101 << 101.0 << "ff0365";
+        trackRow(true, "lower: click in the track") << false << G::BetweenTheArrows << 1 << 254 << 1.0 << 2 << 254 << 2.0 << "ff0302";
+        trackRow(true, "lower: drag to the other end") << false << G::DragToRightEnd << 100 << 150 << 120.0 << 149 << 150 << 149.0 << "ff0395";
+    }
+
+    void pointerOnTheBars()
+    {
+        QFETCH(bool, narrowArrows);
+        QFETCH(bool, upperBar);
+        QFETCH(BarGesture, gesture);
+        QFETCH(int, lower);
+        QFETCH(int, upper);
+        QFETCH(double, slider);
+        QFETCH(int, endLower);
+        QFETCH(int, endUpper);
+        QFETCH(double, endSlider);
+        QFETCH(QString, wire);
+
+        NarrowArrowStyle narrow;
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        QScrollBar &bar = upperBar ? *w.ScrLiMax(channel) : *w.ScrLiMin(channel);
+        if (narrowArrows)
+            bar.setStyle(&narrow);
+        startWith(w, lower, upper, slider);
+        f.link.clear();
+
+        use(bar, gesture);
+        QTest::qWait(pastRepeatDelayMs);
+
+        QCOMPARE(f.link.wire(), wire);
+        verifyChannel(w, endLower, endUpper, endSlider);
+    }
+
+    // A scroll bar's own menu offers a jump to either end; these bars have none.
+    void noMenuOffersTheEnds()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        for (QScrollBar *bar : {w.ScrLiMax(channel), w.ScrLiMin(channel), w.ScrServo(channel)}) {
+            bool menuShown = false;
+            QTimer::singleShot(50, bar, [&menuShown] {
+                if (QWidget *menu = QApplication::activePopupWidget()) {
+                    menuShown = true;
+                    menu->close();
+                }
+            });
+            const QPoint at = bar->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+            QApplication::sendEvent(bar, &request);
+            QTest::qWait(100);
+            QVERIFY2(!menuShown, qPrintable(bar->objectName()));
+        }
     }
 
     // The new bound holds the user's slider too.

@@ -1,6 +1,8 @@
 // The nudge bar under a slider: one position per change, and the re-centring near its ends.
 #include <QtTest>
 
+#include "support/narrow_arrow_style.h"
+#include "support/pointer.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -156,6 +158,63 @@ private slots:
         f.link.clear();
         click();
         QCOMPARE(f.link.wire(), right ? QStringLiteral("ff0480") : QStringLiteral("ff047e"));
+    }
+
+    // The real pointer on the bar at its size on the panel, from the bar at
+    // 500 with 500 recorded. The default style leaves the thumb no room
+    // between the arrows: only the arrows move the bar. A style with narrow
+    // arrows leaves a track: a click in it is one step, and a drag is one
+    // change at its release. Clicks arrive with their release and are given
+    // time to repeat: one step each.
+    void pointerOnTheBar_data()
+    {
+        QTest::addColumn<bool>("narrowArrows");
+        QTest::addColumn<BarGesture>("gesture");
+        QTest::addColumn<double>("endSlider");
+        QTest::addColumn<int>("endBar");
+        QTest::addColumn<QString>("wire");
+
+        using G = BarGesture;
+        for (const bool narrow : {false, true}) {
+            trackRow(narrow, "right arrow") << G::RightArrow << 128.0 << 501 << "ff0480";
+            trackRow(narrow, "left arrow") << G::LeftArrow << 126.0 << 499 << "ff047e";
+        }
+        trackRow(false, "press between the arrows") << G::BetweenTheArrows << 127.0 << 500 << "";
+        trackRow(false, "drag right") << G::DragRight << 127.0 << 500 << "";
+        trackRow(false, "drag left") << G::DragLeft << 127.0 << 500 << "";
+        trackRow(false, "drag to the right end") << G::DragToRightEnd << 127.0 << 500 << "";
+        trackRow(true, "click in the track") << G::BetweenTheArrows << 128.0 << 501 << "ff0480";
+        // Three pixels of this track carry the bar from 500 to 1000: one up-step.
+        trackRow(true, "drag right") << G::DragRight << 128.0 << 1000 << "ff0480";
+        trackRow(true, "drag to the right end") << G::DragToRightEnd << 127.0 << 500 << "ff047f ff047f";
+        trackRow(true, "drag to the left end") << G::DragToLeftEnd << 125.0 << 500 << "ff047d ff047d";
+    }
+
+    void pointerOnTheBar()
+    {
+        QFETCH(bool, narrowArrows);
+        QFETCH(BarGesture, gesture);
+        QFETCH(double, endSlider);
+        QFETCH(int, endBar);
+        QFETCH(QString, wire);
+
+        NarrowArrowStyle narrow;
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        QScrollBar &bar = *w.ScrServo(channel);
+        if (narrowArrows)
+            bar.setStyle(&narrow);
+        placeBar(w, 500, 500);
+        f.link.clear();
+
+        use(bar, gesture);
+        QTest::qWait(pastRepeatDelayMs);
+
+        QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(w.Servo(channel)->Value(), endSlider);
+        QCOMPARE(w.LblPreloadServo(channel)->text(), QString::number(endSlider));
+        QCOMPARE(bar.value(), endBar);
+        QCOMPARE(w.state.NudgeBarLast[channel], std::int16_t(endBar));
     }
 
     void reCentringDrivesTheLinkedPartnerTwice()

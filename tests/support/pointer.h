@@ -93,6 +93,52 @@ inline void drag(QWidget &widget, QPoint from, QPoint to)
     deliverPosted();
 }
 
+// What a user does to a horizontal scroll bar, each aimed at the part of it
+// that the bar's style draws.
+enum class BarGesture {
+    LeftArrow,
+    RightArrow,
+    // A click between the arrows, in the wider stretch of track beside the
+    // thumb, or on the thumb where the style leaves no track.
+    BetweenTheArrows,
+    // The thumb pressed and moved a few pixels, or all the way to an end.
+    DragRight,
+    DragLeft,
+    DragToRightEnd,
+    DragToLeftEnd,
+};
+
+inline QPoint betweenTheArrows(const QScrollBar &bar)
+{
+    const QRect before = partRect(bar, QStyle::SC_ScrollBarSubPage);
+    const QRect after = partRect(bar, QStyle::SC_ScrollBarAddPage);
+    if (before.isEmpty() && after.isEmpty())
+        return partRect(bar, QStyle::SC_ScrollBarGroove).center();
+    return before.width() >= after.width() ? before.center() : after.center();
+}
+
+inline void use(QScrollBar &bar, BarGesture gesture)
+{
+    const QPoint thumb = partRect(bar, QStyle::SC_ScrollBarSlider).center();
+    const QPoint fewPixels(3, 0);
+    switch (gesture) {
+    case BarGesture::LeftArrow:
+        return click(bar, partRect(bar, QStyle::SC_ScrollBarSubLine).center());
+    case BarGesture::RightArrow:
+        return click(bar, partRect(bar, QStyle::SC_ScrollBarAddLine).center());
+    case BarGesture::BetweenTheArrows:
+        return click(bar, betweenTheArrows(bar));
+    case BarGesture::DragRight:
+        return drag(bar, thumb, thumb + fewPixels);
+    case BarGesture::DragLeft:
+        return drag(bar, thumb, thumb - fewPixels);
+    case BarGesture::DragToRightEnd:
+        return drag(bar, thumb, {bar.rect().right(), thumb.y()});
+    case BarGesture::DragToLeftEnd:
+        return drag(bar, thumb, {bar.rect().left(), thumb.y()});
+    }
+}
+
 // Long enough for a held press to pass the platform's first repeat delay
 // (500 ms) and repeat a few times.
 constexpr int pastRepeatDelayMs = 800;
