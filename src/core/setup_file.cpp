@@ -142,7 +142,9 @@ SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes)
         setup.servoOn[i] = getBoolean(bytes, servoOnAt(i));
         setup.lower[i] = bytes[lowerLimitAt(i)];
         setup.upper[i] = bytes[upperLimitAt(i)];
-        if (!isLowerLimit(setup.lower[i]) || !isUpperLimit(setup.upper[i]))
+        // The panel keeps every lower limit below its upper one, so a pair
+        // that is not comes from a damaged or hand-made file.
+        if (!isLowerLimit(setup.lower[i]) || !isUpperLimit(setup.upper[i]) || setup.lower[i] >= setup.upper[i])
             return refused(SetupDecodeError::BadLimit);
         setup.link[i] = getBoolean(bytes, linkAt(i));
         setup.invert[i] = getBoolean(bytes, invertAt(i));

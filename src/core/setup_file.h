@@ -62,8 +62,9 @@ struct SetupDecodeResult {
 
 // Reads the first 1,314 bytes; bytes after them are ignored. A file is
 // refused whole when it is shorter, names a port other than 1 or 2, holds a
-// lower limit outside 1..253 or an upper limit outside 1..254, a position
-// that is not a finite number, or a value label that does not read as 0..255.
+// lower limit outside 1..253, an upper limit outside 1..254 or not above its
+// channel's lower limit, a position that is not a finite number, or a value
+// label that does not read as 0..255.
 SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes);
 
 // The text of a record of n characters: cut to n, filled with blanks.

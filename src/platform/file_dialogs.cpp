@@ -1,5 +1,6 @@
 #include "platform/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -20,10 +21,14 @@ QStringList nameFilters(const QString &filter)
     return filters;
 }
 
-std::optional<FileChoice> run(const FileDialogRequest &request, QWidget *owner, QFileDialog::AcceptMode mode)
+} // namespace
+
+QtFileDialogs::QtFileDialogs() : folder_(QCoreApplication::applicationDirPath()) {}
+
+std::optional<FileChoice> QtFileDialogs::run(const FileDialogRequest &request, QWidget *owner, bool save)
 {
-    QFileDialog dialog(owner, request.title);
-    dialog.setAcceptMode(mode);
+    QFileDialog dialog(owner, request.title, folder_);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A name typed for a file that does not exist is handed back: the
     // command that asked reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -41,20 +46,19 @@ std::optional<FileChoice> run(const FileDialogRequest &request, QWidget *owner, 
     dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QString path = dialog.selectedFiles().constFirst();
-    return FileChoice{path, QFileInfo(path).fileName()};
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    folder_ = chosen.absolutePath();
+    return FileChoice{chosen.filePath(), chosen.fileName()};
 }
-
-} // namespace
 
 std::optional<FileChoice> QtFileDialogs::showOpen(const FileDialogRequest &request, QWidget *owner)
 {
-    return run(request, owner, QFileDialog::AcceptOpen);
+    return run(request, owner, false);
 }
 
 std::optional<FileChoice> QtFileDialogs::showSave(const FileDialogRequest &request, QWidget *owner)
 {
-    return run(request, owner, QFileDialog::AcceptSave);
+    return run(request, owner, true);
 }
 
 } // namespace pelmora

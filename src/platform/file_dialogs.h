@@ -1,7 +1,10 @@
 #pragma once
 // Open and Save As dialogs, asked for the way the program's commands ask:
 // a title, a filter of "description|pattern" pairs, a preselected filter,
-// a default extension and an initial file name.
+// a default extension and an initial file name. The first dialog opens in
+// the program's folder and every later one, Open or Save As, in the folder of
+// the file chosen last, so a bare name typed in a Save As lands beside the
+// file the user was just working with.
 #include <QString>
 #include <optional>
 
@@ -32,8 +35,13 @@ public:
 
 class QtFileDialogs : public FileDialogs {
 public:
+    QtFileDialogs();
     std::optional<FileChoice> showOpen(const FileDialogRequest &request, QWidget *owner) override;
     std::optional<FileChoice> showSave(const FileDialogRequest &request, QWidget *owner) override;
+
+private:
+    std::optional<FileChoice> run(const FileDialogRequest &request, QWidget *owner, bool save);
+    QString folder_;
 };
 
 } // namespace pelmora

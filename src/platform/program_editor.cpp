@@ -1,14 +1,15 @@
 #include "platform/program_editor.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include "core/cp1252.h"
+#include "platform/safe_file_write.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,9 +18,13 @@ namespace pelmora {
 
 namespace {
 
-// Larger files are refused: a motion program is a few thousand short lines,
-// and reading a huge file whole would only exhaust memory.
-constexpr qint64 LargestProgramFile = 16 * 1024 * 1024;
+// Larger files are refused: a motion program is a few thousand short lines.
+// The editor spends about half a kilobyte and a few microseconds on every
+// line it holds, so it is the count of lines that decides how long a load
+// freezes the window and how much memory it takes; the byte limit bounds the
+// long lines, which cost in layout instead.
+constexpr qint64 LargestProgramFile = 1024 * 1024;
+constexpr qsizetype MostProgramLines = 100000;
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -158,10 +163,14 @@ bool ProgramEditor::LoadFile(const QString &path, QString *error)
             *error = why;
         return false;
     };
+    // Only regular files: opening a pipe would wait until something writes into it.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refuse(tr("Not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
-    // Read one byte beyond the limit, so that a device without end is refused too.
+    // One byte beyond the limit tells a file that is over it.
     const QByteArray bytes = file.read(LargestProgramFile + 1);
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());
@@ -171,19 +180,17 @@ bool ProgramEditor::LoadFile(const QString &path, QString *error)
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = QString::fromStdU16String(fromCp1252(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
-    setText(text);
+    text = withLineFeeds(text);
+    const qsizetype lines = text.count(QLatin1Char('\n')) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
+    if (lines > MostProgramLines)
+        return refuse(tr("The file has more than %1 lines.").arg(MostProgramLines));
+    setPlainText(text);
     return true;
 }
 
 bool ProgramEditor::SaveFile(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Text().toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileSafely(path, Text().toUtf8(), OldTail::Dropped, error);
 }
 
 } // namespace pelmora

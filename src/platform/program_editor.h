@@ -24,10 +24,12 @@ public:
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
     // Loads a program file: UTF-8 when it is valid UTF-8, Windows-1252
-    // otherwise; any line ends become CR LF. A file too large to be a program
-    // is refused. Returns false and says why.
+    // otherwise; any line ends become CR LF. Anything but a regular file, and
+    // a file too large to be a program (over 1 MB or 100,000 lines), is
+    // refused. Returns false and says why.
     bool LoadFile(const QString &path, QString *error);
-    // Saves the text as UTF-8 with CR LF line ends.
+    // Saves the text as UTF-8 with CR LF line ends. A save that fails leaves
+    // an existing file as it was.
     bool SaveFile(const QString &path, QString *error) const;
 
 protected:

@@ -1,54 +1,13 @@
 #include "panel/frm_program.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 
 #include "panel/frm_program_texts.h"
 #include "platform/event_loop.h"
+#include "platform/safe_file_write.h"
 
 namespace pelmora {
-
-namespace {
-
-// An older, longer file keeps what it holds after the setup: the setup only
-// ever owned the first 1,314 bytes.
-std::optional<QByteArray> tailToKeep(const QString &path)
-{
-    QFile old(path);
-    if (!old.exists() || old.size() <= qint64(SetupFileSize))
-        return QByteArray();
-    if (!old.open(QIODevice::ReadOnly) || !old.seek(qint64(SetupFileSize)))
-        return std::nullopt;
-    const QByteArray tail = old.readAll();
-    if (tail.size() != old.size() - qint64(SetupFileSize))
-        return std::nullopt;
-    return tail;
-}
-
-// The new file is written beside the old one and renamed into place, so a
-// failure at any point leaves the old file as it was.
-bool writeSetupFile(const QString &path, const SetupBytes &setup)
-{
-    const QFileInfo target(path);
-    if (target.exists() && (!target.isFile() || !target.isWritable()))
-        return false;
-    const std::optional<QByteArray> tail = tailToKeep(path);
-    if (!tail)
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = qint64(setup.size());
-    if (file.write(reinterpret_cast<const char *>(setup.data()), size) != size ||
-        file.write(*tail) != tail->size())
-        return false;
-    return file.commit();
-}
-
-} // namespace
 
 void FrmProgram::MenuSave_Click()
 {
@@ -106,7 +65,10 @@ void FrmProgram::MenuSave_Click()
         setup.currentValues[i] = LblPreloadServo(i)->text().toStdU16String();
     }
 
-    if (!writeSetupFile(choice->path, encodePanelSetup(setup))) {
+    // An older, longer file keeps what it holds after the setup: the setup
+    // only ever owned the first 1,314 bytes.
+    const SetupBytes bytes = encodePanelSetup(setup);
+    if (!writeFileSafely(choice->path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), OldTail::Kept, nullptr)) {
         state.SetupChanged = state.SetupChanged || changedBefore;
         setWindowTitle(texts::SaveFailedCaption);
         return;

@@ -194,15 +194,19 @@ private slots:
         QVERIFY(!result.setup->invert[1]);
     }
 
+    // The outer ends, and pairs only one apart at either end.
     void acceptsLimitsAtTheirBounds()
     {
         QByteArray file = knownFile();
-        file[162] = char(253);
-        file[163] = char(1);
+        file.replace(162, 6, QByteArray("\xFD\xFE\x01\x02\x01\xFE"));
         const SetupDecodeResult result = decode(file);
         QVERIFY(result.setup);
         QCOMPARE(int(result.setup->lower[0]), 253);
-        QCOMPARE(int(result.setup->upper[0]), 1);
+        QCOMPARE(int(result.setup->upper[0]), 254);
+        QCOMPARE(int(result.setup->lower[1]), 1);
+        QCOMPARE(int(result.setup->upper[1]), 2);
+        QCOMPARE(int(result.setup->lower[2]), 1);
+        QCOMPARE(int(result.setup->upper[2]), 254);
     }
 
     void refuses_data()
@@ -224,6 +228,12 @@ private slots:
         QTest::newRow("upper limit 0") << 1314 << 163 + 2 * 5 << QByteArray(1, '\0') << SetupDecodeError::BadLimit;
         QTest::newRow("upper limit 255, last channel")
             << 1314 << 163 + 2 * 15 << QByteArray("\xFF") << SetupDecodeError::BadLimit;
+        QTest::newRow("lower limit equal to upper")
+            << 1314 << 162 + 2 * 5 << QByteArray("\x64\x64") << SetupDecodeError::BadLimit;
+        QTest::newRow("lower limit above upper")
+            << 1314 << 162 + 2 * 5 << QByteArray("\xC8\x64") << SetupDecodeError::BadLimit;
+        QTest::newRow("crossed at the outer ends, last channel")
+            << 1314 << 162 + 2 * 15 << QByteArray("\xFD\x01") << SetupDecodeError::BadLimit;
         QTest::newRow("position NaN") << 1314 << 2 + 8 * 3 << nan << SetupDecodeError::BadPosition;
         QTest::newRow("position infinity")
             << 1314 << 2 + 8 * 15 << QByteArray::fromHex("000000000000f07f") << SetupDecodeError::BadPosition;

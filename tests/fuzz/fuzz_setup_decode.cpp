@@ -52,6 +52,7 @@ void decodeAndRoundTrip(const std::uint8_t *data, std::size_t size)
         check(std::isfinite(setup.positions[i]));
         check(setup.lower[i] >= 1 && setup.lower[i] <= 253);
         check(setup.upper[i] >= 1 && setup.upper[i] <= 254);
+        check(setup.lower[i] < setup.upper[i]);
         check(setup.servoNames[i].size() == ServoNameLength);
         check(setup.oldValues[i].size() == PreloadLength && setup.currentValues[i].size() == PreloadLength);
     }

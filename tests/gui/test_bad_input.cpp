@@ -34,6 +34,18 @@ QByteArray randomBytes(quint32 seed, int length)
     return bytes;
 }
 
+// A sound port field before random bytes, with each channel's two limits put
+// in order (lower first), as every file the program writes has them.
+QByteArray randomAfterPort(quint32 seed)
+{
+    QByteArray bytes = QByteArray("\x02\x00", 2) + randomBytes(seed, 1312);
+    for (int at = 162; at < 194; at += 2) {
+        if (quint8(bytes[at]) > quint8(bytes[at + 1]))
+            std::swap(bytes[at], bytes[at + 1]);
+    }
+    return bytes;
+}
+
 void openSetup(WindowFixture &f, const QString &path)
 {
     f.window->state.SetupChanged = false;
@@ -179,10 +191,10 @@ private slots:
         QTest::newRow("last byte missing") << good.left(1313) << true;
         for (quint32 seed = 1; seed <= 8; ++seed)
             QTest::addRow("random %u", seed) << randomBytes(seed, 1314) << true;
-        // A sound port field before the noise: the decoder reads on, and
-        // noise that fits every field is a setup like any other.
+        // The decoder reads on past a sound port field, and noise that fits
+        // every field is a setup like any other.
         for (quint32 seed = 1; seed <= 8; ++seed)
-            QTest::addRow("random after port %u", seed) << QByteArray("\x02\x00", 2) + randomBytes(seed, 1312) << false;
+            QTest::addRow("random after port %u", seed) << randomAfterPort(seed) << false;
     }
 
     // A damaged file is refused whole: nothing of it reaches the panel or

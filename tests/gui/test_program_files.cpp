@@ -2,12 +2,21 @@
 // and what a failed file does (and does not) change.
 #include <QtTest>
 
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include "panel/frm_program_texts.h"
+#include "support/file_size_limit.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -66,6 +75,74 @@ FileChoice choice(const QTemporaryDir &folder, const QString &name)
 {
     return FileChoice{folder.filePath(name), name};
 }
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A program of the given number of lines, each ended.
+QString programOfLines(int lines)
+{
+    QString text;
+    text.reserve(qsizetype(lines) * 9);
+    for (int k = 0; k < lines; ++k)
+        text += QStringLiteral("%1,090\r\n").arg(k % 16, 3, 10, QLatin1Char('0'));
+    return text;
+}
+
+// Opens the pipe's other end after a while, so that a reader that blocks on
+// it comes free again and the test fails instead of hanging.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(const QString &path)
+        : thread_([path = path.toLocal8Bit(), done = done_.get_future()] {
+              if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready)
+                  return;
+              const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0)
+                  ::close(fd);
+          })
+    {
+    }
+    ~PipeWatchdog()
+    {
+        done_.set_value();
+        thread_.join();
+    }
+
+private:
+    std::promise<void> done_;
+    std::thread thread_;
+};
+
+// The window with the real file dialogs, answered the way a person answers
+// them: a name typed into the file name box, then Enter.
+struct RealDialogsFixture {
+    RecordingLink link;
+    QtFileDialogs dialogs;
+    RecordingHelp help;
+    UrlOpener urls;
+    QTemporaryDir programFolder;
+    FrmProgram window{Services{link, dialogs, help, urls, programFolder.path(), QString(), [] {}}};
+    QStringList startedIn;
+
+    void answerNextDialog(const QString &typed)
+    {
+        whenModalOpens([this, typed](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            startedIn << dialog->directory().absolutePath();
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    }
+};
 
 } // namespace
 
@@ -276,6 +353,179 @@ private slots:
         QCOMPARE(w.state.SavedProgramText, Program);
         QVERIFY(w.state.ProgramChanged);
         QCOMPARE(w.windowTitle(), texts::Caption);
+    }
+
+    // Only a regular file is a program: a pipe would hold the window until
+    // something wrote into it, and a save would put a file in its place.
+    void onlyRegularFiles_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("open a pipe") << false << "pipe";
+        QTest::newRow("open a folder") << false << "folder";
+        QTest::newRow("open a device") << false << "/dev/null";
+        QTest::newRow("open an endless device") << false << "/dev/zero";
+        QTest::newRow("save onto a pipe") << true << "pipe";
+        QTest::newRow("save onto a folder") << true << "folder";
+    }
+
+    void onlyRegularFiles()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, kind);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        QString path = kind;
+        if (kind == QLatin1String("pipe")) {
+            path = f.folder.filePath(QStringLiteral("walk.txt"));
+            QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            path = f.folder.filePath(QStringLiteral("walk.txt"));
+            QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("walk.txt")));
+        }
+        w.RtbEdit()->setText(Program);
+        w.state.ProgramFileName = QStringLiteral("old.txt");
+        w.state.SavedProgramText = Program;
+        f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
+        ModalAnswerer answerer;
+
+        {
+            const PipeWatchdog watchdog(kind == QLatin1String("pipe") ? path : QString());
+            save ? w.EditSave_Click() : w.EditOpen_Click();
+        }
+
+        const QString message = save ? QStringLiteral("could not be saved") : QStringLiteral("could not be opened");
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY2(answerer.seen.first().contains(message), qPrintable(answerer.seen.first()));
+        QCOMPARE(w.RtbEdit()->Text(), Program);
+        QCOMPARE(w.state.ProgramFileName, QStringLiteral("old.txt"));
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    }
+
+    // A disk that fills up during the save leaves the old file byte for byte,
+    // says so, and the program stays unsaved, also when the program is small
+    // enough to have been written in one piece at the very end.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("oldSize");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("room");
+        QTest::newRow("no room at all") << 2000 << 200 << 0;
+        QTest::newRow("small program, little room") << 2000 << 500 << 1000;
+        QTest::newRow("large old file, little room") << 180000 << 2000 << 8192;
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, oldSize);
+        QFETCH(int, lines);
+        QFETCH(int, room);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString path = f.folder.filePath(QStringLiteral("walk.txt"));
+        QByteArray old;
+        for (int i = 0; i < oldSize; ++i)
+            old.append(char('a' + i % 26));
+        QVERIFY(writeFile(path, old));
+        const QString program = programOfLines(lines);
+        w.RtbEdit()->setText(program);
+        w.state.ProgramChanged = true;
+        f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("walk.txt")));
+        ModalAnswerer answerer;
+
+        {
+            const FileSizeLimit full{rlim_t(room)};
+            w.EditSave_Click();
+        }
+
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY2(answerer.seen.first().contains(QStringLiteral("could not be saved")), qPrintable(answerer.seen.first()));
+        QVERIFY(readAll(path) == old);
+        QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("walk.txt")});
+        QVERIFY(w.state.ProgramChanged);
+        QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
+        QCOMPARE(w.RtbEdit()->Text(), program);
+    }
+
+    // A program file the window can hold loads; a larger one is refused with
+    // its reason before any of it reaches the editor.
+    void programSizeLimits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("100,000 lines") << programOfLines(100000).toLatin1() << QString();
+        QTest::newRow("100,001 lines") << programOfLines(100001).toLatin1()
+                                       << QStringLiteral("The file has more than 100000 lines.");
+        QTest::newRow("100,001 lines, the last not ended")
+            << programOfLines(100001).chopped(2).toLatin1() << QStringLiteral("The file has more than 100000 lines.");
+        const QByteArray line = QByteArray(62, 'x').prepend('\'') + "\r\n";
+        const QByteArray megabyte = line.repeated(1024 * 1024 / line.size()) + QByteArray(1024 * 1024 % line.size(), 'y');
+        QTest::newRow("1 MB") << megabyte << QString();
+        QTest::newRow("1 MB and a byte") << megabyte + 'y' << QStringLiteral("The file is larger than 1 MB.");
+    }
+
+    void programSizeLimits()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        QVERIFY(writeFile(f.folder.filePath(QStringLiteral("big.txt")), bytes));
+        w.RtbEdit()->setText(Program);
+        w.state.SavedProgramText = Program;
+        f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("big.txt")));
+        ModalAnswerer answerer;
+
+        w.EditOpen_Click();
+
+        if (refusal.isEmpty()) {
+            QCOMPARE(answerer.seen, QStringList());
+            QCOMPARE(w.RtbEdit()->Text().size(), bytes.size());
+            QCOMPARE(w.state.ProgramFileName, QStringLiteral("big.txt"));
+        } else {
+            QCOMPARE(answerer.seen.size(), 1);
+            QVERIFY2(answerer.seen.first().endsWith(refusal), qPrintable(answerer.seen.first()));
+            QCOMPARE(w.RtbEdit()->Text(), Program);
+            QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
+        }
+    }
+
+    // The first file dialog opens in the program's folder; every later one,
+    // for programs and setups alike, in the folder of the file chosen last,
+    // so a bare name lands beside the file the user was working with.
+    void dialogsStartWhereTheUserLastWas()
+    {
+        RealDialogsFixture f;
+        FrmProgram &w = f.window;
+        QTemporaryDir first;
+        QTemporaryDir second;
+        QVERIFY(writeFile(first.filePath(QStringLiteral("walk.txt")), Program.toUtf8()));
+
+        f.answerNextDialog(first.filePath(QStringLiteral("walk.txt")));
+        w.EditOpen_Click();
+        QCOMPARE(w.RtbEdit()->Text(), Program);
+
+        f.answerNextDialog(QStringLiteral("copy.txt"));
+        w.EditSave_Click();
+        QCOMPARE(readAll(first.filePath(QStringLiteral("copy.txt"))), Program.toUtf8());
+
+        f.answerNextDialog(QStringLiteral("arm.pm2"));
+        w.MenuSave_Click();
+        QCOMPARE(readAll(first.filePath(QStringLiteral("arm.pm2"))).size(), 1314);
+
+        QVERIFY(QFile::copy(first.filePath(QStringLiteral("arm.pm2")), second.filePath(QStringLiteral("arm.pm2"))));
+        f.answerNextDialog(second.filePath(QStringLiteral("arm.pm2")));
+        w.MenuOpen_Click();
+        QCOMPARE(w.state.SetupFileName, QStringLiteral("arm.pm2"));
+
+        f.answerNextDialog(QStringLiteral("after.txt"));
+        w.EditSave_Click();
+        QVERIFY(QFileInfo(second.filePath(QStringLiteral("after.txt"))).isFile());
+
+        const QStringList expected{QCoreApplication::applicationDirPath(), first.path(), first.path(), first.path(),
+                                   second.path()};
+        QCOMPARE(f.startedIn, expected);
+        QVERIFY(!QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("copy.txt"))));
     }
 };
 

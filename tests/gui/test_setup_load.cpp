@@ -316,6 +316,8 @@ private slots:
         QTest::newRow("lower limit 254") << poked(162 + 2 * 7, QByteArray(1, char(254)));
         QTest::newRow("upper limit 0") << poked(163 + 2 * 15, QByteArray(1, '\0'));
         QTest::newRow("upper limit 255") << poked(163, QByteArray(1, char(255)));
+        QTest::newRow("lower limit above upper") << poked(162 + 2 * 2, QByteArray("\xC8\x64"));
+        QTest::newRow("lower limit equal to upper") << poked(162 + 2 * 4, QByteArray("\xC8\xC8"));
         QTest::newRow("NaN position") << position(std::numeric_limits<double>::quiet_NaN());
         QTest::newRow("infinite position") << position(-std::numeric_limits<double>::infinity());
         QTest::newRow("old-value label 9e9") << poked(1090 + 14 * 6 + 4, QByteArray("9e9"));

@@ -6,6 +6,7 @@
 
 #include "panel/frm_program_texts.h"
 #include "setup_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -121,6 +122,7 @@ private slots:
         QTest::newRow("shorter file") << 100;
         QTest::newRow("same length") << 1314;
         QTest::newRow("longer file") << 2000;
+        QTest::newRow("longer by several megabytes") << 3 * 1024 * 1024 + 17;
     }
 
     // A longer file keeps the bytes after the setup; a shorter one grows to it.
@@ -189,6 +191,43 @@ private slots:
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         QCOMPARE(readAll(path), old);
+    }
+
+    // A disk that fills up during the save: the old file stays byte for
+    // byte, whether the room ran out in the setup or in the old tail after it.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("oldSize");
+        QTest::addColumn<int>("room");
+        QTest::newRow("no room at all") << 2000 << 0;
+        QTest::newRow("no room for the whole setup") << 2000 << 1000;
+        QTest::newRow("no room for the old tail") << 2000 << 1500;
+        QTest::newRow("no room for a long tail") << 3 * 1024 * 1024 + 17 << 2 * 1024 * 1024;
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, oldSize);
+        QFETCH(int, room);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.state.SetupChanged = true;
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("old.pm2"));
+        QByteArray old;
+        for (int i = 0; i < oldSize; ++i)
+            old.append(char(0xA0 + i % 50));
+        QVERIFY(writeAll(path, old));
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("old.pm2")});
+
+        {
+            const FileSizeLimit full{rlim_t(room)};
+            w.MenuSave_Click();
+        }
+
+        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
+        QVERIFY(readAll(path) == old);
+        QVERIFY(w.state.SetupChanged);
+        QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.pm2")});
     }
 
     // The panel is read section by section after the name is chosen: a change
