@@ -19,7 +19,9 @@ MenuBarMessage::MenuBarMessage(QMenuBar *bar) : QLabel(bar), bar_(bar)
 void MenuBarMessage::say(const QString &text)
 {
     setText(text);
-    setToolTip(text);
+    // As rich text the tooltip wraps its lines, so a long message stays
+    // within a small screen too.
+    setToolTip(text.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
     place();
     setVisible(!text.isEmpty());
 }
@@ -45,6 +47,7 @@ void MenuBarMessage::place()
 void MenuBarMessage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
     const QRect room = contentsRect();
     painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));

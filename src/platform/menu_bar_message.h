@@ -1,7 +1,7 @@
 #pragma once
 // A one-line message in the free part of a menu bar, to the right of its
 // menus, where it takes no room from the window's fixed layout. It shows as
-// much of its text as fits, ending in an ellipsis, and the whole text as its
+// much of its text as fits, ending in an ellipsis, and the whole text in its
 // tooltip.
 #include <QLabel>
 

@@ -2,6 +2,7 @@
 // message that says when the link cannot be used.
 #include <QLabel>
 #include <QMenuBar>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QtTest>
 
@@ -168,7 +169,7 @@ private slots:
 
         QTest::mouseMove(message, message->rect().center());
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), message->text());
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), message->text());
         QToolTip::hideText();
     }
 
