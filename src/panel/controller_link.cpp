@@ -4,11 +4,44 @@
 
 namespace pelmora {
 
+namespace {
+
+QString linkUnusable(const QString &what)
+{
+    return what + QStringLiteral(" The panel works, but nothing reaches the board.");
+}
+
+} // namespace
+
 void FrmProgram::reportOpenFailure(const QString &reason)
 {
-    reportLinkProblem(QStringLiteral("The servo controller link could not be opened (%1). "
-                                     "The panel works, but nothing reaches the board.")
-                          .arg(reason));
+    reportLinkProblem(linkUnusable(QStringLiteral("The servo controller link could not be opened (%1).").arg(reason)));
+}
+
+void FrmProgram::reportLinkLost(const QString &reason)
+{
+    reportLinkProblem(linkUnusable(QStringLiteral("The servo controller link was closed (%1).").arg(reason)));
+}
+
+void FrmProgram::openPort()
+{
+    QString error;
+    if (services_.link.open(&error))
+        reportLinkProblem({});
+    else
+        reportOpenFailure(error);
+}
+
+// The preamble is the first thing the board hears after an opening; a device
+// that opens but does not take it cannot be used either.
+bool FrmProgram::writePreamble(QString *why)
+{
+    SerialLink &link = services_.link;
+    const QMetaObject::Connection refusal =
+        connect(&link, &SerialLink::problem, this, [why](const QString &reason) { *why = reason; });
+    link.write(ZeroPreamble);
+    disconnect(refusal);
+    return link.isOpen();
 }
 
 void FrmProgram::openControllerLink()
@@ -18,24 +51,29 @@ void FrmProgram::openControllerLink()
     link.setPortNumber(state.CommPortNumber);
     yieldToEventLoop();
     QString port2Error;
-    if (link.open(&port2Error)) {
-        link.write(ZeroPreamble);
+    const bool port2Opened = link.open(&port2Error);
+    if (port2Opened && writePreamble(&port2Error)) {
         yieldToEventLoop();
         return;
     }
 
-    // Fallback to port 1. Start-up then resumes with the preamble after the
-    // failed opening, so port 1 hears it twice.
+    // Fallback to port 1, for a port 2 that did not open or did not take the
+    // preamble.
     state.CommPortNumber = 1;
     link.setPortNumber(state.CommPortNumber);
     yieldToEventLoop();
     QString port1Error;
-    if (!link.open(&port1Error))
+    if (link.open(&port1Error) && writePreamble(&port1Error))
+        reportLinkProblem({});
+    else
         reportOpenFailure(port2Error + QStringLiteral("; ") + port1Error);
-    link.write(ZeroPreamble);
     yieldToEventLoop();
     OptComm2()->setEnabled(false);
-    link.write(ZeroPreamble);
+    // Start-up resumes after the step that failed: after the opening of port 2
+    // that is the preamble, so port 1 hears it twice; after the preamble, the
+    // yield that follows it.
+    if (!port2Opened)
+        link.write(ZeroPreamble);
     yieldToEventLoop();
 }
 
@@ -49,9 +87,7 @@ void FrmProgram::switchPort(int port)
     yieldToEventLoop();
     services_.link.setPortNumber(state.CommPortNumber);
     yieldToEventLoop();
-    QString error;
-    if (!services_.link.open(&error))
-        reportOpenFailure(error);
+    openPort();
 }
 
 void FrmProgram::OptComm1_Click()

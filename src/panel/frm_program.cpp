@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,15 +28,11 @@ FrmProgram::FrmProgram(Services services, QWidget *parent)
     timer_ = new TickTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
 
-    linkMessage_ = new QLabel(this);
-    linkMessage_->setObjectName(QStringLiteral("LinkMessage"));
-    statusBar()->addWidget(linkMessage_, 1);
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->hide();
-
     buildMenus();
+    linkMessage_ = new MenuBarMessage(menuBar());
+    linkMessage_->setObjectName(QStringLiteral("LinkMessage"));
     connectControls();
-    connect(&services_.link, &SerialLink::problem, this, &FrmProgram::reportLinkProblem);
+    connect(&services_.link, &SerialLink::problem, this, &FrmProgram::reportLinkLost);
 
     // The window keeps its size: the panel's layout is fixed.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -161,12 +155,7 @@ void FrmProgram::connectControls()
 
 void FrmProgram::reportLinkProblem(const QString &text)
 {
-    // Told once: a panel that keeps nagging is worse than one quiet line.
-    if (linkProblemShown_)
-        return;
-    linkProblemShown_ = true;
-    linkMessage_->setText(text);
-    statusBar()->show();
+    linkMessage_->say(text);
 }
 
 } // namespace pelmora

@@ -13,6 +13,7 @@
 #include "panel/servo_panel.h"
 #include "platform/file_dialogs.h"
 #include "platform/help_engine.h"
+#include "platform/menu_bar_message.h"
 #include "platform/serial_link.h"
 #include "platform/tick_timer.h"
 #include "platform/url_opener.h"
@@ -160,7 +161,7 @@ public:
     // the prompt has closed.
     void showSavePrompt(Document document);
 
-    // Shown once in the window when the controller link cannot be used.
+    // Says what stops the controller link from being used, while it lasts.
     QLabel *linkMessage() const { return linkMessage_; }
 
 protected:
@@ -171,8 +172,14 @@ private:
     // The menu items that have a shortcut key.
     std::array<QAction *, 9> shortcutItems() const;
     void connectControls();
+    // An empty text takes the link message away.
     void reportLinkProblem(const QString &text);
     void reportOpenFailure(const QString &reason);
+    void reportLinkLost(const QString &reason);
+    // Opens the port that CommPortNumber names and says whether the link works.
+    void openPort();
+    // Returns false, and why, when the device does not take the preamble.
+    bool writePreamble(QString *why);
     void switchPort(int port);
 
     // --- editor internals ---
@@ -203,8 +210,7 @@ private:
     SetupPage *setup_;
     EditPage *edit_;
     TickTimer *timer_;
-    QLabel *linkMessage_;
-    bool linkProblemShown_ = false;
+    MenuBarMessage *linkMessage_;
 
 public:
     // Menu items, named as the menu table names them.

@@ -20,12 +20,14 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // One message, one write. A message written while the port is closed is
-    // dropped: the board must never receive stale positions later.
+    // dropped: the board must never receive stale positions later. A device
+    // that does not take the message is closed, and problem() says why.
     virtual void write(const Message &message) = 0;
 
 signals:
-    // The link could not be used (opening failed, or the device went away).
-    void problem(const QString &text);
+    // A write found the device unusable and closed the link. The reason
+    // names the device, as open() does: "device: why".
+    void problem(const QString &reason);
 };
 
 } // namespace pelmora

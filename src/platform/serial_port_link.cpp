@@ -120,18 +120,17 @@ bool SerialPortLink::waitForRoom(qint64 size)
 
 // Writes straight to the device: QSerialPort takes a full driver buffer
 // (EAGAIN) for a lost device, while here it only means "wait a little".
-bool SerialPortLink::send(const Message &message, QString *why)
+// Returns how many of the bytes the device took.
+qsizetype SerialPortLink::send(const QByteArray &bytes, QString *why)
 {
 #ifdef Q_OS_UNIX
     const int fd = static_cast<int>(port_.handle());
-    const auto *next = message.data();
-    std::size_t left = message.size();
+    qsizetype taken = 0;
     QDeadlineTimer stall(StallLimitMs);
-    while (left > 0) {
-        const ssize_t n = ::write(fd, next, left);
+    while (taken < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + taken, static_cast<std::size_t>(bytes.size() - taken));
         if (n > 0) {
-            next += n;
-            left -= static_cast<std::size_t>(n);
+            taken += n;
             stall.setRemainingTime(StallLimitMs);
             continue;
         }
@@ -139,23 +138,21 @@ bool SerialPortLink::send(const Message &message, QString *why)
             continue;
         if (n < 0 && errno != EAGAIN) {
             *why = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
+            return taken;
         }
         pollfd writable{fd, POLLOUT, 0};
-        if (::poll(&writable, 1, static_cast<int>(stall.remainingTime())) == 0 || stall.hasExpired()) {
-            *why = QStringLiteral("it accepts no data");
-            return false;
-        }
+        if (::poll(&writable, 1, static_cast<int>(stall.remainingTime())) == 0 || stall.hasExpired())
+            return taken;
     }
-    return true;
+    return taken;
 #else
-    const auto size = static_cast<qint64>(message.size());
-    if (port_.write(reinterpret_cast<const char *>(message.data()), size) != size
-        || !port_.waitForBytesWritten(StallLimitMs)) {
+    // QSerialPort does not tell how much of a refused write reached the
+    // device; it is counted as none.
+    if (port_.write(bytes) != bytes.size() || !port_.waitForBytesWritten(StallLimitMs)) {
         *why = port_.errorString();
-        return false;
+        return 0;
     }
-    return true;
+    return bytes.size();
 #endif
 }
 
@@ -163,22 +160,36 @@ void SerialPortLink::write(const Message &message)
 {
     if (!port_.isOpen())
         return;
-    if (!waitForRoom(static_cast<qint64>(message.size()))) {
-        dropDevice(QStringLiteral("it accepts no data"));
+    // The board reads a message byte by byte from its sync byte on: the rest
+    // of one that this device took only in part goes out first, or the board
+    // would take the next sync byte as that message's value.
+    const QByteArray owed = unfinished_.take(device_);
+    if (!owed.isEmpty() && !writeWhole(owed, true))
         return;
-    }
-    QString why;
-    if (!send(message, &why)) {
-        dropDevice(why);
-        return;
-    }
-    lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) + static_cast<long>(message.size()) * ByteTime;
+    writeWhole(QByteArray(reinterpret_cast<const char *>(message.data()), qsizetype(message.size())), false);
+}
+
+// Writes the bytes of one message (or the rest of one, when `begun`). A device
+// that stops taking them part way is closed, and the rest waits for the next
+// time this device is opened; a message it took nothing of is dropped like
+// any message written while the port is closed.
+bool SerialPortLink::writeWhole(const QByteArray &bytes, bool begun)
+{
+    QString why = QStringLiteral("it accepts no data");
+    const qsizetype taken = waitForRoom(bytes.size()) ? send(bytes, &why) : 0;
+    lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) + static_cast<long>(taken) * ByteTime;
+    if (taken == bytes.size())
+        return true;
+    if (begun || taken > 0)
+        unfinished_.insert(device_, bytes.mid(taken));
+    dropDevice(why);
+    return false;
 }
 
 void SerialPortLink::dropDevice(const QString &why)
 {
     port_.close();
-    emit problem(QStringLiteral("The servo controller link on %1 was closed: %2").arg(device_, why));
+    emit problem(QStringLiteral("%1: %2").arg(device_, why));
 }
 
 } // namespace pelmora

@@ -1,6 +1,8 @@
 #pragma once
 // SerialLink over a real serial device: 9600 baud, 8N1, no flow control,
 // write-only, raw.
+#include <QByteArray>
+#include <QHash>
 #include <QSerialPort>
 #include <chrono>
 
@@ -41,13 +43,16 @@ private:
     qint64 heldByDriver() const;
     qint64 aheadOfLine() const;
     bool waitForRoom(qint64 size);
-    bool send(const Message &message, QString *why);
+    qsizetype send(const QByteArray &bytes, QString *why);
+    bool writeWhole(const QByteArray &bytes, bool begun);
     void dropDevice(const QString &why);
 
     QSerialPort port_;
     int portNumber_ = 2;
     QString device_;
     Clock::time_point lineFreeAt_{};
+    // By device: the rest of a message that the device took only in part.
+    QHash<QString, QByteArray> unfinished_;
 };
 
 } // namespace pelmora

@@ -64,9 +64,7 @@ bool FrmProgram::LoadSetupFile(const QString &path)
         }
         link.setPortNumber(state.CommPortNumber);
         yieldToEventLoop();
-        QString error;
-        if (!link.open(&error))
-            reportOpenFailure(error);
+        openPort();
         link.write(ZeroPreamble);
         yieldToEventLoop();
     }

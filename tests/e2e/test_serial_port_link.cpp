@@ -14,6 +14,13 @@ using pelmora::testing::PseudoTerminal;
 namespace {
 
 constexpr int ArrivalTimeoutMs = 10000;
+// How long a read waits for bytes that are already on their way.
+constexpr int QuietMs = 500;
+
+QByteArray bytesOf(const Message &message)
+{
+    return QByteArray(reinterpret_cast<const char *>(message.data()), qsizetype(message.size()));
+}
 
 // A link on port 1 with the device mapped to the given path.
 struct MappedLink {
@@ -70,7 +77,7 @@ private slots:
         for (int n = 0; n < 100; ++n) {
             const Message m = MoveMessage(n % 16, 1 + n * 2);
             mapped.link.write(m);
-            sent.append(reinterpret_cast<const char *>(m.data()), qsizetype(m.size()));
+            sent.append(bytesOf(m));
             QVERIFY2(mapped.link.backlog() <= SerialPortLink::MaxBacklog,
                      qPrintable(QString::number(mapped.link.backlog())));
         }
@@ -124,6 +131,58 @@ private slots:
         QVERIFY(!mapped.link.isOpen());
         mapped.link.write(MoveMessage(0, 100));
         QCOMPARE(problems.size(), 1);
+    }
+
+    // A device that stops taking bytes in the middle of a message: the rest of
+    // that message goes to the same device first once it takes bytes again,
+    // never to another device, and is not lost while the device still refuses.
+    void messageTakenInPartIsFinishedOnReopen()
+    {
+        PseudoTerminal pty;
+        PseudoTerminal other;
+        QVERIFY(pty.isValid() && other.isValid());
+        MappedLink mapped(pty.slavePath());
+        qputenv("PELMORA_COM2", other.slavePath().toLocal8Bit());
+        const auto unmap = qScopeGuard([] { qunsetenv("PELMORA_COM2"); });
+        QVERIFY(mapped.link.open(nullptr));
+        QSignalSpy problems(&mapped.link, &SerialLink::problem);
+
+        // A full terminal whose master then reads a little: the kernel frees
+        // room for some hundred messages and then refuses in the middle of one,
+        // its buffers holding no whole number of messages.
+        const qsizetype filler = pty.fillUntilFull();
+        constexpr qsizetype readBack = 1024;
+        QCOMPARE(pty.makeRoom(readBack, ArrivalTimeoutMs), readBack);
+        const QByteArray move = bytesOf(MoveMessage(5, 44));
+        qsizetype moves = 0;
+        for (; problems.isEmpty() && moves < 100000; ++moves)
+            mapped.link.write(MoveMessage(5, 44));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY(!mapped.link.isOpen());
+
+        // Opened again while the device refuses everything: the rest stays
+        // owed, and the new message, of which nothing went out, is dropped.
+        QCOMPARE(::tcflow(pty.slave(), TCOOFF), 0);
+        QVERIFY(mapped.link.open(nullptr));
+        mapped.link.write(MoveMessage(6, 60));
+        QCOMPARE(::tcflow(pty.slave(), TCOON), 0);
+        QCOMPARE(problems.size(), 2);
+
+        const QByteArray taken = pty.read(filler - readBack + 3 * moves, QuietMs).mid(filler - readBack);
+        QVERIFY2(taken.size() % 3 != 0, "the device took part of a message");
+        QCOMPARE(taken.toHex(' '), move.repeated(moves).left(taken.size()).toHex(' '));
+
+        mapped.link.setPortNumber(2);
+        QVERIFY(mapped.link.open(nullptr));
+        mapped.link.write(MoveMessage(3, 30));
+        QCOMPARE(other.read(4, QuietMs).toHex(' '), QByteArray("ff 03 1e"));
+
+        mapped.link.setPortNumber(1);
+        QVERIFY(mapped.link.open(nullptr));
+        mapped.link.write(MoveMessage(3, 31));
+        const QByteArray rest = move.repeated(moves).mid(taken.size()) + bytesOf(MoveMessage(3, 31));
+        QCOMPARE(pty.read(rest.size() + 1, QuietMs).toHex(' '), rest.toHex(' '));
+        QCOMPARE(problems.size(), 2);
     }
 
     void deviceThatGoesAwayIsDropped()

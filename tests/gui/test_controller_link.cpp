@@ -1,6 +1,12 @@
-// Opening the controller link at start-up and switching ports.
+// Opening the controller link at start-up and switching ports, and the
+// message that says when the link cannot be used.
+#include <QLabel>
+#include <QMenuBar>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QtTest>
 
+#include "setup_fixture.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -21,33 +27,150 @@ private slots:
         QVERIFY(w.OptComm2()->isChecked());
     }
 
+    void startupFallsBackToPort1_data()
+    {
+        QTest::addColumn<bool>("port2Opens");
+        QTest::addColumn<QString>("onPort1");
+        QTest::addColumn<QList<Kind>>("events");
+        // Start-up resumes with the preamble after the failed opening, so
+        // port 1 hears it twice, in two writes.
+        QTest::newRow("port 2 does not open")
+            << false << "000000 000000" << QList<Kind>{Kind::OpenFailed, Kind::Open, Kind::Write, Kind::Write};
+        // After a failed preamble it resumes with the yield behind it.
+        QTest::newRow("port 2 takes no preamble")
+            << true << "000000" << QList<Kind>{Kind::Open, Kind::Close, Kind::Open, Kind::Write};
+    }
+
     void startupFallsBackToPort1()
     {
+        QFETCH(bool, port2Opens);
+        QFETCH(QString, onPort1);
+        QFETCH(QList<Kind>, events);
         WindowFixture f;
-        f.link.failingPorts = {2};
+        (port2Opens ? f.link.refusingPorts : f.link.failingPorts) = {2};
         FrmProgram &w = f.start();
-        // Two writes of three zero bytes each, both on port 1.
-        QCOMPARE(f.link.writes(1).size(), 2);
-        QCOMPARE(f.link.wire(1), QStringLiteral("000000 000000"));
+        QCOMPARE(f.link.kinds(), events);
+        QCOMPARE(f.link.wire(1), onPort1);
         QCOMPARE(w.state.CommPortNumber, 1);
+        QVERIFY(f.link.isOpen());
         QVERIFY(w.OptComm2()->isChecked());
         QVERIFY(!w.OptComm2()->isEnabled());
         QVERIFY(w.OptComm1()->isEnabled());
         QVERIFY(!w.OptComm1()->isChecked());
         QVERIFY(w.linkMessage()->text().isEmpty());
+        QVERIFY(!w.linkMessage()->isVisible());
+        w.Servo(2)->moveByUser(100);
+        QCOMPARE(f.link.wire(1), onPort1 + QStringLiteral(" ff0264"));
+    }
+
+    void noUsablePortAtAll_data()
+    {
+        QTest::addColumn<QSet<int>>("failing");
+        QTest::addColumn<QSet<int>>("refusing");
+        QTest::addColumn<QString>("reasons");
+        QTest::newRow("neither opens") << QSet<int>{1, 2} << QSet<int>{} << "port 2 refused; port 1 refused";
+        QTest::newRow("port 2 takes nothing, port 1 does not open")
+            << QSet<int>{1} << QSet<int>{2} << "port 2 takes nothing; port 1 refused";
+        QTest::newRow("neither takes the preamble")
+            << QSet<int>{} << QSet<int>{1, 2} << "port 2 takes nothing; port 1 takes nothing";
     }
 
     void noUsablePortAtAll()
     {
+        QFETCH(QSet<int>, failing);
+        QFETCH(QSet<int>, refusing);
+        QFETCH(QString, reasons);
         WindowFixture f;
-        f.link.failingPorts = {1, 2};
+        f.link.failingPorts = failing;
+        f.link.refusingPorts = refusing;
         FrmProgram &w = f.start();
         QVERIFY(f.link.writes().isEmpty());
-        QVERIFY(w.linkMessage()->text().contains(QStringLiteral("port 1 refused")));
+        QVERIFY2(w.linkMessage()->text().contains(reasons), qPrintable(w.linkMessage()->text()));
+        QVERIFY(w.linkMessage()->isVisible());
+        QCOMPARE(w.state.CommPortNumber, 1);
+        QVERIFY(!w.OptComm2()->isEnabled());
         // The panel stays usable; messages are dropped, not queued.
         w.Servo(2)->moveByUser(100);
         QVERIFY(f.link.writes().isEmpty());
         QCOMPARE(w.LblPreloadServo(2)->text(), QStringLiteral("100"));
+    }
+
+    // The message appears when the link cannot be used, is replaced when a
+    // later opening fails for another reason, and goes when one succeeds,
+    // whether the port choice or a setup load opened the port.
+    void linkMessageSaysWhatIsTrueNow()
+    {
+        WindowFixture f;
+        f.link.failingPorts = {1};
+        FrmProgram &w = f.start();
+        QLabel *message = w.linkMessage();
+        auto shows = [message](const QString &text) {
+            return message->isVisible() && message->text().contains(text) ? QString() : message->text();
+        };
+        auto load = [&f, &w](qint16 port) {
+            FixturePanel panel;
+            panel.port = port;
+            const QString path = QDir(f.folder.path()).filePath(QStringLiteral("port%1.pm2").arg(port));
+            QVERIFY(writeAll(path, panel.bytes()));
+            f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
+            w.state.SetupChanged = false;
+            w.MenuOpen_Click();
+        };
+        QVERIFY(!message->isVisible());
+
+        QTest::mouseClick(w.OptComm1(), Qt::LeftButton);
+        QCOMPARE(shows(QStringLiteral("could not be opened (port 1 refused)")), QString());
+        QTest::mouseClick(w.OptComm2(), Qt::LeftButton);
+        QVERIFY(message->text().isEmpty());
+        QVERIFY(!message->isVisible());
+        f.link.clear();
+        w.Servo(3)->moveByUser(30);
+        QCOMPARE(f.link.wire(2), QStringLiteral("ff031e"));
+
+        f.link.refusingPorts = {2};
+        w.Servo(3)->moveByUser(31);
+        QCOMPARE(shows(QStringLiteral("was closed (port 2 takes nothing)")), QString());
+        QTest::mouseClick(w.OptComm1(), Qt::LeftButton);
+        QCOMPARE(shows(QStringLiteral("could not be opened (port 1 refused)")), QString());
+
+        f.link.refusingPorts.clear();
+        load(2);
+        QVERIFY(message->text().isEmpty());
+        QVERIFY(!message->isVisible());
+        load(1);
+        QCOMPARE(shows(QStringLiteral("could not be opened (port 1 refused)")), QString());
+    }
+
+    // However long, the message takes no room from the fixed layout: it lies
+    // in the menu bar beside the menus, and what does not fit is a hover away.
+    void linkMessageKeepsTheWindowSize()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QSize window = w.size();
+        QCOMPARE(w.centralWidget()->size(), QSize(780, 510));
+        f.link.failingPorts = {1};
+        QTest::mouseClick(w.OptComm1(), Qt::LeftButton);
+        QLabel *message = w.linkMessage();
+        QVERIFY(message->isVisible());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(w.size(), window);
+        QCOMPARE(w.centralWidget()->size(), QSize(780, 510));
+        QMenuBar *bar = w.menuBar();
+        QCOMPARE(message->parentWidget(), bar);
+        const QRect help = bar->actionGeometry(w.MenuAyuda->menuAction());
+        QVERIFY(!help.isEmpty() && bar->rect().contains(help));
+        const auto *extension = bar->findChild<QWidget *>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(!extension || !extension->isVisible());
+        QVERIFY(message->geometry().left() > help.right());
+        QVERIFY(bar->rect().contains(message->geometry()));
+        QVERIFY(message->fontMetrics().horizontalAdvance(message->text()) > message->width());
+
+        QTest::mouseMove(message, message->rect().center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), message->text());
+        QToolTip::hideText();
     }
 
     void choosingPorts_data()

@@ -22,6 +22,9 @@ public:
     };
 
     QSet<int> failingPorts;
+    // Ports that open but take no byte: a write there closes the port and
+    // raises problem(), as the real link does with a device that stalls.
+    QSet<int> refusingPorts;
     std::vector<Event> events;
 
     void setPortNumber(int port) override { port_ = port; }
@@ -46,6 +49,11 @@ public:
     bool isOpen() const override { return open_; }
     void write(const Message &message) override
     {
+        if (open_ && refusingPorts.contains(port_)) {
+            close();
+            emit problem(QStringLiteral("port %1 takes nothing").arg(port_));
+            return;
+        }
         const QByteArray bytes(reinterpret_cast<const char *>(message.data()), qsizetype(message.size()));
         events.push_back({open_ ? Event::Write : Event::Dropped, port_, bytes});
     }

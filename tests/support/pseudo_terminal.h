@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -71,6 +72,43 @@ public:
         return got;
     }
 
+    // Reads no more than `count` bytes: all of them, or fewer when the time is up.
+    QByteArray readExactly(qsizetype count, int timeoutMs)
+    {
+        QByteArray got(count, '\0');
+        qsizetype filled = 0;
+        const QDeadlineTimer deadline(timeoutMs);
+        while (filled < count && waitReadable(static_cast<int>(deadline.remainingTime()))) {
+            const ssize_t n = ::read(master_, got.data() + filled, static_cast<std::size_t>(count - filled));
+            if (n > 0)
+                filled += n;
+            else if (n < 0 && errno != EINTR && errno != EAGAIN)
+                break;
+        }
+        got.truncate(filled);
+        return got;
+    }
+
+    // For a terminal filled with fillUntilFull(): reads `count` bytes on the
+    // master side and waits until the kernel has moved as many up from its
+    // buffers to take their place, so that the room this frees is there when
+    // the program writes next. Returns how many bytes it read.
+    qsizetype makeRoom(qsizetype count, int timeoutMs)
+    {
+        const qsizetype waiting = readableNow();
+        const qsizetype got = readExactly(count, timeoutMs).size();
+        const QDeadlineTimer deadline(timeoutMs);
+        while (readableNow() < waiting && !deadline.hasExpired())
+            ::usleep(1000);
+        return got;
+    }
+
+    qsizetype readableNow() const
+    {
+        int n = 0;
+        return ::ioctl(master_, FIONREAD, &n) == 0 ? n : 0;
+    }
+
     // Whatever is readable now, without waiting.
     QByteArray readAvailable()
     {
@@ -85,6 +123,30 @@ public:
             else
                 return got;
         }
+    }
+
+    // Writes filler into the program's side until the terminal takes no more,
+    // as when the device at the far end has stopped reading; returns how many
+    // bytes went in. The kernel moves some of them on to the master side a
+    // moment after they are written, so a refusal counts only once it holds.
+    qsizetype fillUntilFull(char filler = '\x01')
+    {
+        const int flags = ::fcntl(slave_, F_GETFL);
+        ::fcntl(slave_, F_SETFL, flags | O_NONBLOCK);
+        qsizetype filled = 0;
+        for (bool refusedOnce = false;;) {
+            if (::write(slave_, &filler, 1) == 1) {
+                ++filled;
+                refusedOnce = false;
+            } else if (errno != EAGAIN || refusedOnce) {
+                break;
+            } else {
+                refusedOnce = true;
+                ::usleep(20000);
+            }
+        }
+        ::fcntl(slave_, F_SETFL, flags);
+        return filled;
     }
 
     bool waitReadable(int timeoutMs) const
