@@ -1,10 +1,13 @@
 #include "platform/program_editor.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QStringDecoder>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -120,6 +123,16 @@ void ProgramEditor::setSelLength(int length)
     setTextCursor(cursor);
 }
 
+void ProgramEditor::highlight(int start, int length)
+{
+    QScrollBar *lines = verticalScrollBar();
+    const int firstShown = lines->value();
+    setSelStart(start);
+    setSelLength(length);
+    if (lines->value() > firstShown)
+        lines->setValue(textCursor().block().blockNumber());
+}
+
 QString ProgramEditor::SelText() const
 {
     QString text = textCursor().selectedText();
@@ -173,6 +186,16 @@ bool ProgramEditor::LoadFile(const QString &path, QString *error)
         text = QString::fromStdU16String(fromCp1252(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
     setText(text);
     return true;
+}
+
+SteadyCaret::SteadyCaret() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime())
+{
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
+
+SteadyCaret::~SteadyCaret()
+{
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
 }
 
 bool ProgramEditor::SaveFile(const QString &path, QString *error) const
