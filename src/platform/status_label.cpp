@@ -21,7 +21,9 @@ StatusLabel::StatusLabel(const QString &text, QWidget *parent) : QLabel(text, pa
     setAutoFillBackground(true);
 }
 
-const StatusLabel::Piece &StatusLabel::piece(const QString &text)
+// A copy: it shares the laid-out text, and stays valid when the table grows
+// or starts afresh.
+StatusLabel::Piece StatusLabel::piece(const QString &text)
 {
     if (const auto found = pieces_.constFind(text); found != pieces_.cend())
         return *found;
@@ -30,7 +32,8 @@ const StatusLabel::Piece &StatusLabel::piece(const QString &text)
     Piece made{QStaticText(text), QFontMetricsF(font()).horizontalAdvance(text)};
     made.text.setTextFormat(Qt::PlainText);
     made.text.prepare(QTransform(), font());
-    return *pieces_.insert(text, made);
+    pieces_.insert(text, made);
+    return made;
 }
 
 // The text is drawn as its runs of non-digits and its single digits, side by
@@ -38,16 +41,15 @@ const StatusLabel::Piece &StatusLabel::piece(const QString &text)
 void StatusLabel::paintEvent(QPaintEvent *)
 {
     const QString shown = text();
-    QVarLengthArray<const Piece *, 16> parts;
+    QVarLengthArray<Piece, 16> parts;
     qreal width = 0;
     for (qsizetype start = 0; start < shown.size();) {
         qsizetype end = start + 1;
         if (!shown[start].isDigit())
             while (end < shown.size() && !shown[end].isDigit())
                 ++end;
-        const Piece &part = piece(shown.mid(start, end - start));
-        parts.append(&part);
-        width += part.advance;
+        parts.append(piece(shown.mid(start, end - start)));
+        width += parts.back().advance;
         start = end;
     }
     QPainter painter(this);
@@ -55,9 +57,9 @@ void StatusLabel::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QRectF area = contentsRect();
     QPointF at(area.x() + (area.width() - width) / 2, area.y() + (area.height() - QFontMetricsF(font()).height()) / 2);
-    for (const Piece *part : parts) {
-        painter.drawStaticText(at, part->text);
-        at.rx() += part->advance;
+    for (const Piece &part : parts) {
+        painter.drawStaticText(at, part.text);
+        at.rx() += part.advance;
     }
 }
 

@@ -23,7 +23,7 @@ private:
         QStaticText text;
         qreal advance = 0;
     };
-    const Piece &piece(const QString &text);
+    Piece piece(const QString &text);
 
     QHash<QString, Piece> pieces_;
 };

@@ -86,6 +86,26 @@ private slots:
         QVERIFY(inked(status).width() > before * 3 / 2);
     }
 
+    // Free text of more pieces than the label keeps is drawn whole, also
+    // when the pieces kept start afresh in the middle of it.
+    void freeTextOfManyPieces()
+    {
+        QWidget page;
+        QString words;
+        for (int n = 0; n < 100; ++n)
+            words += QString(QChar(u'a' + n % 26)) + QChar(u'a' + n / 26) + QString::number(n % 10);
+        QLabel plain(words, &page);
+        plain.setAlignment(Qt::AlignCenter);
+        plain.setGeometry(0, 0, 2000, 20);
+        StatusLabel status(words, &page);
+        status.setGeometry(0, 0, 2000, 20);
+
+        const QRect expected = inked(plain);
+        const QRect drawn = inked(status);
+        QVERIFY(within(drawn.left(), expected.left(), 2));
+        QVERIFY(within(drawn.right(), expected.right(), 2));
+    }
+
     // It fills its own background: a repaint of it needs nothing beneath.
     void fillsItsBackground()
     {
