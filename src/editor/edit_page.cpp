@@ -144,10 +144,11 @@ EditPage::EditPage(QWidget *parent) : QFrame(parent)
     Label15->setAlignment(Qt::AlignCenter);
     useCompactFont(Label15, 10);
     placeTwips(Label15, 10200, 2040, 1335, 255);
-    LblSending = new QLabel(QStringLiteral("255"), this);
+    LblSending = new StatusLabel(QStringLiteral("255"), this);
     LblSending->setObjectName(QStringLiteral("LblSending"));
-    LblSending->setAlignment(Qt::AlignCenter);
     placeTwips(LblSending, 10200, 2280, 1335, 255);
+    // At a fixed size a new text asks the page for no new layout.
+    LblSending->setFixedSize(LblSending->size());
 
     LblNameEdit = new QLabel(QStringLiteral("Nombre"), this);
     LblNameEdit->setObjectName(QStringLiteral("LblNameEdit"));

@@ -12,6 +12,7 @@
 
 #include "platform/program_editor.h"
 #include "platform/servo_slider.h"
+#include "platform/status_label.h"
 #include "platform/toggle_button.h"
 
 namespace pelmora {
@@ -53,7 +54,7 @@ public:
     QPushButton *CmdStop;
     QPushButton *CmdPause;
     QLabel *Label15;
-    QLabel *LblSending;
+    StatusLabel *LblSending;
 
     QLabel *LblNameEdit;
     QPushButton *EditNew;

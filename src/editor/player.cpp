@@ -43,6 +43,7 @@ private:
     FrmProgram &w_;
     ProgramEditor *editor_ = w_.RtbEdit();
     FormState &state_ = w_.state;
+    SteadyCaret steadyCaret_;
     bool holdingTimer_ = false;
     std::u16string played_;
     std::int64_t offset_ = 0;
@@ -100,8 +101,7 @@ ProgramRun::Exit ProgramRun::lineLoop()
             continue;
         }
         // The line and its CR, marked at its own place in the box.
-        editor_->setSelStart(int(offset_ + position_ - 1));
-        editor_->setSelLength(8);
+        editor_->highlight(int(offset_ + position_ - 1), 8);
         if (state_.StopRequested)
             return Exit::Stop;
         const CommandLine line = readCommandLine(played_, p);
@@ -137,8 +137,15 @@ bool ProgramRun::carryOut(const CommandLine &line)
 bool ProgramRun::delayWait(std::int16_t ticks)
 {
     state_.TickCountdown = ticks;
+    // Most passes end on an event that is no tick (the label's own repaint
+    // among them); the label is rewritten only when its count has changed.
+    // A count shown is never 0, so 0 stands for none shown yet.
+    std::int16_t shown = 0;
     while (state_.TickCountdown > 0) {
-        status(texts::DelayStatus + QString::number(state_.TickCountdown));
+        if (shown != state_.TickCountdown) {
+            shown = state_.TickCountdown;
+            status(texts::DelayStatus + QString::number(shown));
+        }
         if (state_.StopRequested)
             return false;
         if (state_.PauseRequested) {
@@ -146,6 +153,7 @@ bool ProgramRun::delayWait(std::int16_t ticks)
                 return false;
             // The resumed pass ends without waiting for a tick, so the ticks
             // left show again before the count goes on.
+            shown = 0;
             yieldToEventLoop();
             continue;
         }

@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStringDecoder>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -125,6 +128,16 @@ void ProgramEditor::setSelLength(int length)
     setTextCursor(cursor);
 }
 
+void ProgramEditor::highlight(int start, int length)
+{
+    QScrollBar *lines = verticalScrollBar();
+    const int firstShown = lines->value();
+    setSelStart(start);
+    setSelLength(length);
+    if (lines->value() > firstShown)
+        lines->setValue(textCursor().block().blockNumber());
+}
+
 QString ProgramEditor::SelText() const
 {
     QString text = textCursor().selectedText();
@@ -186,6 +199,16 @@ bool ProgramEditor::LoadFile(const QString &path, QString *error)
         return refuse(tr("The file has more than %1 lines.").arg(MostProgramLines));
     setPlainText(text);
     return true;
+}
+
+SteadyCaret::SteadyCaret() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime())
+{
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
+
+SteadyCaret::~SteadyCaret()
+{
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
 }
 
 bool ProgramEditor::SaveFile(const QString &path, QString *error) const

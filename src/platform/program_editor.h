@@ -23,6 +23,12 @@ public:
 
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
+    // Marks a stretch as the player marks its line: SelStart, then
+    // SelLength. A stretch that runs off the bottom of the view brings it
+    // to the top, so the view, its scroll bar and the lines around move
+    // once a page rather than on every line played.
+    void highlight(int start, int length);
+
     // Loads a program file: UTF-8 when it is valid UTF-8, Windows-1252
     // otherwise; any line ends become CR LF. Anything but a regular file, and
     // a file too large to be a program (over 1 MB or 100,000 lines), is
@@ -40,6 +46,21 @@ protected:
 private:
     int toCrLf(int documentPosition) const;
     int toDocument(int crLfPosition) const;
+};
+
+// While it lives, text carets stand still instead of blinking. A played
+// program keeps the editor's keyboard focus for as long as it runs, and the
+// blinking caret would repaint the editor twice a second: more often than a
+// slow delay rewrites its count, with nothing new to show.
+class SteadyCaret {
+public:
+    SteadyCaret();
+    ~SteadyCaret();
+    SteadyCaret(const SteadyCaret &) = delete;
+    SteadyCaret &operator=(const SteadyCaret &) = delete;
+
+private:
+    int flashTime_;
 };
 
 } // namespace pelmora

@@ -102,7 +102,10 @@ private slots:
         FrmProgram &w = f.start();
         f.link.clear();
         bool otherEventRan = false;
-        QTimer::singleShot(0, [&] { otherEventRan = true; });
+        // Ends with this test, so the event that never ran cannot fire later
+        // into a finished test.
+        QObject thisTest;
+        QTimer::singleShot(0, &thisTest, [&] { otherEventRan = true; });
 
         w.state.StartPose.fill(127);
         w.GoToStartPose();
@@ -177,7 +180,7 @@ private slots:
 
         bool clockOnDuringOuter = false;
         bool clockOnAfterInner = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &w, [&] {
             clockOnDuringOuter = w.Timer1()->Enabled();
             w.TglPlay(1)->click();
             clockOnAfterInner = w.Timer1()->Enabled();

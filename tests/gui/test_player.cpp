@@ -3,6 +3,9 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyleHints>
 #include <functional>
 
 #include "support/window_fixture.h"
@@ -63,6 +66,30 @@ public:
 private:
     FrmProgram &w_;
     std::function<void(TickWatcher &)> onTick_;
+};
+
+// Counts the paints of a widget whose region meets a given rectangle, and
+// the layout requests it receives, while switched on.
+class RepaintCounter : public QObject {
+public:
+    RepaintCounter(QWidget *widget, const QRect &watched) : watched_(watched) { widget->installEventFilter(this); }
+
+    bool on = false;
+    int paints = 0;
+    int layoutRequests = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (on && event->type() == QEvent::Paint && static_cast<QPaintEvent *>(event)->region().intersects(watched_))
+            ++paints;
+        if (on && event->type() == QEvent::LayoutRequest)
+            ++layoutRequests;
+        return false;
+    }
+
+private:
+    QRect watched_;
 };
 
 } // namespace
@@ -137,6 +164,97 @@ private slots:
         QCOMPARE(ticks.delays, TickWatcher::countdown(50, 1));
         QCOMPARE(shownAtLines, (QStringList{QStringLiteral("255"), QStringLiteral("Delay 1")}));
         QCOMPARE(status(w), QStringLiteral("End"));
+    }
+
+    // A delay rewrites the status on every tick and nothing else: the page
+    // beneath it, the caption it overlaps and the page's layout stay put.
+    void delayRepaintsOnlyTheStatus()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("127,030\r\n"));
+        w.Timer1()->setInterval(5);
+        EditPage &page = *w.FrmEdit();
+        const QRect statusArea = page.LblSending->geometry();
+        RepaintCounter status(page.LblSending, page.LblSending->rect());
+        RepaintCounter caption(page.Label15, page.Label15->rect());
+        RepaintCounter beneath(&page, statusArea);
+        TickWatcher ticks(w, [&](TickWatcher &) {
+            for (RepaintCounter *counter : {&status, &caption, &beneath})
+                counter->on = w.state.TickCountdown > 0;
+        });
+
+        play(w);
+
+        QCOMPARE(ticks.delays, TickWatcher::countdown(30, 1));
+        QVERIFY(status.paints > 0);
+        QCOMPARE(caption.paints, 0);
+        QCOMPARE(beneath.paints, 0);
+        QCOMPARE(beneath.layoutRequests, 0);
+        QCOMPARE(page.LblSending->geometry(), statusArea);
+    }
+
+    // The caret stands still while a run plays, however it ends, and blinks
+    // again afterwards.
+    void caretStandsStillWhileARunPlays_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("end") << false;
+        QTest::newRow("stop") << true;
+    }
+
+    void caretStandsStillWhileARunPlays()
+    {
+        QFETCH(bool, stop);
+        QStyleHints *hints = QGuiApplication::styleHints();
+        const int flashTime = hints->cursorFlashTime();
+        QVERIFY(flashTime > 0);
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("127,010\r\n003,090\r\n"));
+        QList<int> duringRun;
+        TickWatcher ticks(w, [&](TickWatcher &) {
+            duringRun << hints->cursorFlashTime();
+            if (stop && w.state.TickCountdown == 5)
+                w.FrmEdit()->CmdStop->click();
+        });
+
+        play(w);
+
+        QVERIFY(!duringRun.isEmpty());
+        QCOMPARE(duringRun, QList<int>(duringRun.size(), 0));
+        QCOMPARE(status(w), stop ? QStringLiteral("Stop") : QStringLiteral("End"));
+        QCOMPARE(hints->cursorFlashTime(), flashTime);
+    }
+
+    // The played line is always in view; when it runs off the bottom the
+    // view moves on by a page, bringing it to the top.
+    void playedLineStaysInViewMovingAPageAtATime()
+    {
+        WindowFixture f;
+        FrmProgram &w = ready(f, QStringLiteral("127,001\r\n").repeated(60));
+        QScrollBar *lines = w.RtbEdit()->verticalScrollBar();
+        struct Seen {
+            int line, firstShown, shown;
+        };
+        QList<Seen> seen;
+        TickWatcher ticks(w, [&](TickWatcher &) {
+            const Seen now{w.RtbEdit()->textCursor().blockNumber(), lines->value(), lines->pageStep()};
+            if (seen.isEmpty() || seen.last().line != now.line)
+                seen << now;
+        });
+
+        play(w);
+
+        QCOMPARE(seen.size(), 60);
+        int moves = 0;
+        for (qsizetype k = 0; k < seen.size(); ++k) {
+            const Seen &s = seen[k];
+            QVERIFY2(s.line >= s.firstShown && s.line < s.firstShown + s.shown, qPrintable(QString::number(s.line)));
+            if (k > 0 && s.firstShown != seen[k - 1].firstShown) {
+                ++moves;
+                QVERIFY(s.firstShown == s.line || s.firstShown == lines->maximum());
+            }
+        }
+        QVERIFY(moves > 0);
     }
 
     void pauseInsideDelayKeepsTheTicksLeft()
