@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -14,17 +15,30 @@
 
 namespace pelmora::testing {
 
+// Which test (and row) is running now, to tell one test's events from the next's.
+inline QByteArray currentTest()
+{
+    const char *function = QTest::currentTestFunction();
+    const char *row = QTest::currentDataTag();
+    return QByteArray(function ? function : "") + '/' + (row ? row : "");
+}
+
 // Answers the next modal dialog that opens with the given action. The watch
-// ends by itself after timeoutMs; the returned pointer lets a caller end it sooner.
+// ends by itself after timeoutMs, or when the test that started it ends (its
+// action may hold that test's locals); the returned pointer lets a caller end
+// it sooner.
 template <typename Action>
 QPointer<QTimer> whenModalOpens(Action action, int timeoutMs = 5000)
 {
     auto *timer = new QTimer(qApp);
     auto started = std::make_shared<qint64>(0);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, started, timeoutMs]() mutable {
+    QObject::connect(timer, &QTimer::timeout, [timer, action, started, timeoutMs, test = currentTest()]() mutable {
         *started += 5;
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (currentTest() != test) {
+            timer->stop();
+            timer->deleteLater();
+        } else if (QWidget *modal = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();
             action(modal);
