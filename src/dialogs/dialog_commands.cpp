@@ -22,17 +22,17 @@ void FrmProgram::MenuAbout_Click()
     about.exec();
 }
 
-void FrmProgram::showSavePrompt(Document document)
+bool FrmProgram::showSavePrompt(Document document)
 {
     const bool program = document == Document::Program;
     shared.PromptFileName = program ? state.ProgramFileName : state.SetupFileName;
     FrmAdvertencia prompt(shared.PromptFileName, [this, program] {
         if (program)
-            EditSave_Click();
-        else
-            MenuSave_Click();
+            return EditSave_Click();
+        return MenuSave_Click();
     }, this);
     prompt.exec();
+    return prompt.answer() != SaveAnswer::SaveFailed;
 }
 
 } // namespace pelmora

@@ -19,7 +19,7 @@ const QString No = QStringLiteral("&No");
 
 } // namespace
 
-FrmAdvertencia::FrmAdvertencia(const QString &promptFileName, std::function<void()> save, QWidget *owner)
+FrmAdvertencia::FrmAdvertencia(const QString &promptFileName, std::function<bool()> save, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       save_(std::move(save))
 {
@@ -59,7 +59,7 @@ void FrmAdvertencia::OKButton_Click()
     // answer meanwhile would start a second save or close the prompt under it.
     OKButton->setEnabled(false);
     CancelButton->setEnabled(false);
-    save_();
+    answer_ = save_() ? SaveAnswer::Saved : SaveAnswer::SaveFailed;
     accept();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The save-changes prompt: asks whether a document is to be saved before a
-// command replaces it. It answers nothing back; the command goes on either way.
+// command replaces it. The command goes on after either answer, unless the
+// user asked for the save and it did not write the file: going on then would
+// throw away the very work the user asked to keep.
 #include <QDialog>
 #include <functional>
 
@@ -9,11 +11,17 @@ class QPushButton;
 
 namespace pelmora {
 
+enum class SaveAnswer { Declined, Saved, SaveFailed };
+
 class FrmAdvertencia : public QDialog {
     Q_OBJECT
 public:
-    // save runs the save of the document that promptFileName names.
-    FrmAdvertencia(const QString &promptFileName, std::function<void()> save, QWidget *owner);
+    // save runs the save of the document that promptFileName names and
+    // returns whether it wrote the file.
+    FrmAdvertencia(const QString &promptFileName, std::function<bool()> save, QWidget *owner);
+
+    // Declined until the user answers Yes.
+    SaveAnswer answer() const { return answer_; }
 
     QLabel *Image1;
     QLabel *LblAdvertencia;
@@ -27,7 +35,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::function<void()> save_;
+    std::function<bool()> save_;
+    SaveAnswer answer_ = SaveAnswer::Declined;
 };
 
 } // namespace pelmora

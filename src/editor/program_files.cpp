@@ -16,11 +16,10 @@ FileDialogRequest programFileRequest(const QString &title, const QString &fileNa
     return FileDialogRequest{title, texts::ProgramFilter, 2, texts::ProgramExt, fileName};
 }
 
-// The prompt cannot cancel the command: either answer goes on with it.
-void offerToSaveProgram(FrmProgram &window)
+// Returns whether the command that asked may go on.
+bool offerToSaveProgram(FrmProgram &window)
 {
-    if (window.state.ProgramChanged)
-        window.showSavePrompt(Document::Program);
+    return !window.state.ProgramChanged || window.showSavePrompt(Document::Program);
 }
 
 // A file that could not be read or written must not pass for success.
@@ -44,7 +43,8 @@ void FrmProgram::CheckProgramChanged()
 void FrmProgram::EditNew_Click()
 {
     CheckProgramChanged();
-    offerToSaveProgram(*this);
+    if (!offerToSaveProgram(*this))
+        return;
     state.SetupFileName = texts::NoTitleSetup;
     state.ProgramFileName = texts::NoNameProgram;
     FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
@@ -61,7 +61,8 @@ void FrmProgram::EditNew_Click()
 void FrmProgram::EditOpen_Click()
 {
     CheckProgramChanged();
-    offerToSaveProgram(*this);
+    if (!offerToSaveProgram(*this))
+        return;
     const auto choice = services_.fileDialogs.showOpen(
         programFileRequest(texts::OpenProgramTitle, state.ProgramFileName), this);
     if (!choice)
@@ -78,21 +79,22 @@ void FrmProgram::EditOpen_Click()
 }
 
 // Nothing of the document changes unless the file was written.
-void FrmProgram::EditSave_Click()
+bool FrmProgram::EditSave_Click()
 {
     const auto choice = services_.fileDialogs.showSave(
         programFileRequest(texts::SaveProgramTitle, state.ProgramFileName), this);
     if (!choice)
-        return;
+        return false;
     QString reason;
     if (!RtbEdit()->SaveFile(choice->path, &reason)) {
         reportFileProblem(*this, texts::ProgramSaveFailed, choice->path, reason);
-        return;
+        return false;
     }
     state.ProgramFileName = choice->title;
     state.ProgramChanged = false;
     state.SavedProgramText = RtbEdit()->Text();
     FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
+    return true;
 }
 
 } // namespace pelmora

@@ -25,6 +25,8 @@ FrmProgram::FrmProgram(Services services, QWidget *parent)
     panel_ = new ServoPanel(client);
     setup_ = new SetupPage(client);
     edit_ = new EditPage(client);
+    // The edit page is in front when the window opens.
+    setup_->hide();
     timer_ = new TickTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
 
@@ -48,7 +50,7 @@ std::array<QAction *, 9> FrmProgram::shortcutItems() const
 void FrmProgram::buildMenus()
 {
     auto item = [this](QMenu *menu, const QString &caption, const char *name, const QKeySequence &keys,
-                       void (FrmProgram::*handler)()) {
+                       auto handler) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(keys);

@@ -144,22 +144,25 @@ public:
     void Image9_Click();
     void EditNew_Click();
     void EditOpen_Click();
-    void EditSave_Click();
+    // Returns whether the program was written to a file.
+    bool EditSave_Click();
     void MenuNuevoPGM_Click() { EditNew_Click(); }
     void MenuOpenPGM_Click() { EditOpen_Click(); }
     void MenuSavePGM_Click() { EditSave_Click(); }
 
     // --- panel setup files (setup/) ---
-    void MenuSave_Click();
+    // Returns whether the setup was written to a file.
+    bool MenuSave_Click();
     void MenuOpen_Click();
     void LoadDefaultSetup();
 
     // --- dialogs and help (dialogs/) ---
     void MenuCable_Click();
     void MenuAbout_Click();
-    // Offers to save the document before a command replaces it; returns when
-    // the prompt has closed.
-    void showSavePrompt(Document document);
+    // Offers to save the document before a command replaces it or the program
+    // ends; returns when the prompt has closed, and whether that command may
+    // go on: not when the user asked for a save that did not write the file.
+    bool showSavePrompt(Document document);
 
     // Says what stops the controller link from being used, while it lasts.
     QLabel *linkMessage() const { return linkMessage_; }
@@ -169,6 +172,8 @@ protected:
 
 private:
     void buildMenus();
+    // Shows one of the two pages that lie on the same spot and hides the other.
+    void bringPageToFront(QWidget *front);
     // The menu items that have a shortcut key.
     std::array<QAction *, 9> shortcutItems() const;
     void connectControls();
@@ -184,6 +189,9 @@ private:
 
     // --- editor internals ---
     void CheckProgramChanged();
+    // Offers each document with unsaved changes for saving before the program
+    // ends; false when a save the user asked for did not write its file.
+    bool mayLeave();
     // The current-value labels read as whole positions (halves to even).
     Pose currentPose() const;
     // StartPose from the current-value labels, read with the decimal

@@ -1,5 +1,6 @@
 #include "panel/frm_program.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 
@@ -7,9 +8,42 @@
 
 namespace pelmora {
 
+namespace {
+
+// The first control inside container that Tab would stop at.
+QWidget *firstTabStopIn(QWidget *container)
+{
+    for (QWidget *next = container->nextInFocusChain(); next != container; next = next->nextInFocusChain())
+        if (container->isAncestorOf(next) && next->isVisible() && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus))
+            return next;
+    return nullptr;
+}
+
+} // namespace
+
+void FrmProgram::bringPageToFront(QWidget *front)
+{
+    QWidget *behind = front == FrmSetup() ? static_cast<QWidget *>(FrmEdit()) : FrmSetup();
+    QWidget *focused = QApplication::focusWidget();
+    const bool focusWasBehind = behind->isAncestorOf(focused);
+    front->show();
+    front->raise();
+    // The page behind is hidden, not only covered: hidden, its controls leave
+    // the Tab order and cannot hold the keyboard, so no key reaches a control
+    // that is not on screen.
+    behind->hide();
+    if (!focusWasBehind)
+        return;
+    if (QWidget *first = firstTabStopIn(front))
+        first->setFocus(Qt::TabFocusReason);
+    else if (QWidget *onPanel = firstTabStopIn(Frame1()))
+        onPanel->setFocus(Qt::TabFocusReason);
+}
+
 void FrmProgram::MenuSetup_Click()
 {
-    FrmSetup()->raise();
+    bringPageToFront(FrmSetup());
     yieldToEventLoop();
     FrmSetup()->repaint();
     yieldToEventLoop();
@@ -17,20 +51,32 @@ void FrmProgram::MenuSetup_Click()
 
 void FrmProgram::MenuEdit_Click()
 {
-    FrmEdit()->raise();
+    bringPageToFront(FrmEdit());
     FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
     FrmEdit()->repaint();
     yieldToEventLoop();
 }
 
-// Leaving never asks about unsaved changes and saves nothing.
+bool FrmProgram::mayLeave()
+{
+    CheckProgramChanged();
+    if (state.ProgramChanged && !showSavePrompt(Document::Program))
+        return false;
+    return !state.SetupChanged || showSavePrompt(Document::Setup);
+}
+
 void FrmProgram::MenuExit_Click()
 {
-    services_.exitProgram();
+    if (mayLeave())
+        services_.exitProgram();
 }
 
 void FrmProgram::closeEvent(QCloseEvent *event)
 {
+    if (!mayLeave()) {
+        event->ignore();
+        return;
+    }
     services_.exitProgram();
     event->accept();
 }

@@ -134,8 +134,11 @@ void ProgramEditor::highlight(int start, int length)
     const int firstShown = lines->value();
     setSelStart(start);
     setSelLength(length);
-    if (lines->value() > firstShown)
-        lines->setValue(textCursor().block().blockNumber());
+    // A line cut off at the bottom counts as run off: the view may not have
+    // moved for it, but the user cannot read it.
+    const int line = textCursor().block().blockNumber();
+    if (lines->value() > firstShown || line >= firstShown + lines->pageStep())
+        lines->setValue(line);
 }
 
 QString ProgramEditor::SelText() const

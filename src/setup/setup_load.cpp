@@ -133,7 +133,8 @@ void FrmProgram::MenuOpen_Click()
         return;
     if (state.SetupChanged) {
         shared.PromptFileName = state.SetupFileName;
-        showSavePrompt(Document::Setup);
+        if (!showSavePrompt(Document::Setup))
+            return;
     }
 
     const FileDialogRequest request{texts::OpenSetupTitle, texts::SetupFilter, 2, texts::SetupExt,

@@ -9,10 +9,10 @@
 
 namespace pelmora {
 
-void FrmProgram::MenuSave_Click()
+bool FrmProgram::MenuSave_Click()
 {
     if (setupFileBusy_)
-        return;
+        return false;
     const QScopedValueRollback busy(setupFileBusy_, true);
 
     const FileDialogRequest request{texts::SaveSetupTitle + state.SetupFileName, texts::SetupFilter, 2,
@@ -20,7 +20,7 @@ void FrmProgram::MenuSave_Click()
     const std::optional<FileChoice> choice = services_.fileDialogs.showSave(request, this);
     if (!choice) {
         setWindowTitle(texts::SaveFailedCaption);
-        return;
+        return false;
     }
     state.SetupFileName = choice->title;
     setWindowTitle(texts::SavedCaption + state.SetupFileName);
@@ -71,8 +71,9 @@ void FrmProgram::MenuSave_Click()
     if (!writeFileSafely(choice->path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), OldTail::Kept, nullptr)) {
         state.SetupChanged = state.SetupChanged || changedBefore;
         setWindowTitle(texts::SaveFailedCaption);
-        return;
+        return false;
     }
+    return true;
 }
 
 } // namespace pelmora

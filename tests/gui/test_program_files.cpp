@@ -342,7 +342,10 @@ private slots:
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("walk.txt")});
         ModalAnswerer answerer({false});
 
-        save ? w.EditSave_Click() : w.EditOpen_Click();
+        if (save)
+            w.EditSave_Click();
+        else
+            w.EditOpen_Click();
 
         const QStringList seen = answerer.seen.filter(QStringLiteral("message: "));
         QCOMPARE(seen.size(), 1);
@@ -391,7 +394,10 @@ private slots:
 
         {
             const PipeWatchdog watchdog(kind == QLatin1String("pipe") ? path : QString());
-            save ? w.EditSave_Click() : w.EditOpen_Click();
+            if (save)
+            w.EditSave_Click();
+        else
+            w.EditOpen_Click();
         }
 
         const QString message = save ? QStringLiteral("could not be saved") : QStringLiteral("could not be opened");

@@ -23,9 +23,11 @@ struct PromptSeen {
 
 // Answers the next prompt the way a user does; "escape" presses Escape first
 // and then No, recording whether the prompt was still open after Escape.
-void answerPrompt(const QString &answer, QList<PromptSeen> *seen, bool *openAfterEscape = nullptr)
+// then runs once the answer is given.
+void answerPrompt(const QString &answer, QList<PromptSeen> *seen, bool *openAfterEscape = nullptr,
+                  std::function<void()> then = {})
 {
-    whenModalOpens([answer, seen, openAfterEscape](QWidget *modal) {
+    whenModalOpens([answer, seen, openAfterEscape, then](QWidget *modal) {
         auto *prompt = qobject_cast<FrmAdvertencia *>(modal);
         if (!prompt) {
             modal->close();
@@ -47,7 +49,18 @@ void answerPrompt(const QString &answer, QList<PromptSeen> *seen, bool *openAfte
             }
             QTest::mouseClick(prompt->CancelButton, Qt::LeftButton);
         }
+        if (then)
+            then();
     });
+}
+
+// Answers prompts one after another, in the order given.
+void answerPrompts(QStringList answers, QList<PromptSeen> *seen)
+{
+    if (answers.isEmpty())
+        return;
+    const QString first = answers.takeFirst();
+    answerPrompt(first, seen, nullptr, [answers, seen] { answerPrompts(answers, seen); });
 }
 
 QStringList askedTitles(const ScriptedFileDialogs &dialogs)
@@ -193,10 +206,12 @@ private slots:
         QCOMPARE(seen[1].question, QStringLiteral("Save Changes to arm.pm2?"));
     }
 
-    void commandGoesOn_data()
+    // Yes goes on only when the save wrote its file; No always goes on.
+    void commandGoesOnUnlessTheSaveFailed_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("save");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QStringList>("dialogs");
         const QString saveProgram = QStringLiteral("Guardar Programa/Save Program ");
@@ -205,27 +220,44 @@ private slots:
         const QString openSetup = QStringLiteral("Open Control Panel ");
         const QString programQuestion = QStringLiteral("Save Changes to NoName.txt?");
         const QString setupQuestion = QStringLiteral("Save Changes to NoTitle.pm2?");
-        QTest::newRow("new program, yes") << "new" << "yes" << programQuestion << QStringList{saveProgram};
-        QTest::newRow("new program, no") << "new" << "no" << programQuestion << QStringList();
-        QTest::newRow("open program, yes") << "open" << "yes" << programQuestion
-                                           << QStringList{saveProgram, openProgram};
-        QTest::newRow("open program, no") << "open" << "no" << programQuestion << QStringList{openProgram};
-        QTest::newRow("open config, yes") << "config" << "yes" << setupQuestion << QStringList{saveSetup, openSetup};
-        QTest::newRow("open config, no") << "config" << "no" << setupQuestion << QStringList{openSetup};
+        for (const QString &save : {QStringLiteral("written"), QStringLiteral("cancelled"), QStringLiteral("failed")}) {
+            const bool written = save == QLatin1String("written");
+            QTest::addRow("new program, yes, %s", qPrintable(save))
+                << "new" << "yes" << save << programQuestion << QStringList{saveProgram};
+            QTest::addRow("open program, yes, %s", qPrintable(save))
+                << "open" << "yes" << save << programQuestion
+                << (written ? QStringList{saveProgram, openProgram} : QStringList{saveProgram});
+            QTest::addRow("open config, yes, %s", qPrintable(save))
+                << "config" << "yes" << save << setupQuestion
+                << (written ? QStringList{saveSetup, openSetup} : QStringList{saveSetup});
+        }
+        QTest::newRow("new program, no") << "new" << "no" << "" << programQuestion << QStringList();
+        QTest::newRow("open program, no") << "open" << "no" << "" << programQuestion << QStringList{openProgram};
+        QTest::newRow("open config, no") << "config" << "no" << "" << setupQuestion << QStringList{openSetup};
     }
 
-    void commandGoesOn()
+    void commandGoesOnUnlessTheSaveFailed()
     {
         QFETCH(QString, command);
         QFETCH(QString, answer);
+        QFETCH(QString, save);
         QFETCH(QString, question);
         QFETCH(QStringList, dialogs);
         WindowFixture f;
         FrmProgram &w = f.start();
         QTest::keyClicks(w.RtbEdit(), QStringLiteral("003,127"));
         w.Servo(3)->moveByUser(100);
+        const QDir folder(f.folder.path());
+        if (save == QLatin1String("written"))
+            f.dialogs.answers.push_back(FileChoice{folder.filePath(QStringLiteral("kept")), QStringLiteral("kept")});
+        else if (save == QLatin1String("failed"))
+            // A folder stands where the file would go: nothing can be written there.
+            f.dialogs.answers.push_back(FileChoice{folder.path(), QStringLiteral("kept")});
         QList<PromptSeen> seen;
         answerPrompt(answer, &seen);
+        // The message that reports the failed program save is closed.
+        if (save == QLatin1String("failed") && command != QLatin1String("config"))
+            QTimer::singleShot(0, [] { whenModalOpens([](QWidget *modal) { modal->close(); }); });
         if (command == QLatin1String("new"))
             w.EditNew_Click();
         else if (command == QLatin1String("open"))
@@ -236,8 +268,86 @@ private slots:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].question, question);
         QCOMPARE(askedTitles(f.dialogs), dialogs);
+        const bool stopped = answer == QLatin1String("yes") && save != QLatin1String("written");
         if (command == QLatin1String("new"))
-            QCOMPARE(w.RtbEdit()->Text(), QString());
+            QCOMPARE(w.RtbEdit()->Text(), stopped ? QStringLiteral("003,127") : QString());
+        if (stopped && command != QLatin1String("config")) {
+            QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("003,127"));
+            QVERIFY(w.state.ProgramChanged);
+            QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("NoName.txt"));
+        }
+        if (stopped && command == QLatin1String("config")) {
+            QVERIFY(w.state.SetupChanged);
+            QCOMPARE(w.Servo(3)->Value(), 100.0);
+            QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
+        }
+    }
+
+    // Leaving offers each changed document in turn, program first; a save
+    // asked for that did not write its file keeps the program running.
+    void leavingAsksAboutUnsavedWork_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("programChanged");
+        QTest::addColumn<bool>("setupChanged");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<bool>("left");
+        const QString program = QStringLiteral("Save Changes to NoName.txt?");
+        const QString setup = QStringLiteral("Save Changes to NoTitle.pm2?");
+        for (const QString &how : {QStringLiteral("ctrl+q"), QStringLiteral("menu"), QStringLiteral("close box")}) {
+            const QByteArray h = how.toLatin1();
+            QTest::addRow("%s, program, no", h.data()) << how << true << false << QStringList{"no"}
+                                                        << QStringList{program} << true;
+            QTest::addRow("%s, program, yes, cancelled", h.data()) << how << true << false << QStringList{"yes"}
+                                                                   << QStringList{program} << false;
+            QTest::addRow("%s, both, no, no", h.data()) << how << true << true << QStringList{"no", "no"}
+                                                         << QStringList{program, setup} << true;
+            QTest::addRow("%s, both, yes cancelled stops before the setup", h.data())
+                << how << true << true << QStringList{"yes"} << QStringList{program} << false;
+            QTest::addRow("%s, setup, yes, cancelled", h.data()) << how << false << true << QStringList{"yes"}
+                                                                 << QStringList{setup} << false;
+            QTest::addRow("%s, setup, no", h.data()) << how << false << true << QStringList{"no"}
+                                                      << QStringList{setup} << true;
+        }
+    }
+
+    void leavingAsksAboutUnsavedWork()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, programChanged);
+        QFETCH(bool, setupChanged);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(bool, left);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (programChanged)
+            QTest::keyClicks(w.RtbEdit(), QStringLiteral("003,127"));
+        if (setupChanged)
+            w.Servo(3)->moveByUser(100);
+
+        QList<PromptSeen> seen;
+        answerPrompts(answers, &seen);
+        if (how == QLatin1String("ctrl+q"))
+            QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        else if (how == QLatin1String("menu"))
+            w.MenuExit->trigger();
+        else
+            QCOMPARE(w.close(), left);
+
+        QStringList asked;
+        for (const PromptSeen &prompt : seen)
+            asked << prompt.question;
+        QCOMPARE(asked, questions);
+        QCOMPARE(f.exits, left ? 1 : 0);
+        if (!left) {
+            QVERIFY(w.isVisible());
+            if (programChanged)
+                QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("003,127"));
+        }
     }
 };
 

@@ -119,6 +119,83 @@ private slots:
         QCOMPARE(pageInFront(w), w.FrmEdit());
     }
 
+    // Only what is on screen takes the keyboard: Tab round the whole window
+    // from either page stops at visible controls only.
+    void tabStopsOnlyAtControlsOnScreen_data()
+    {
+        QTest::addColumn<bool>("setupInFront");
+        QTest::newRow("setup page in front") << true;
+        QTest::newRow("edit page in front") << false;
+    }
+
+    void tabStopsOnlyAtControlsOnScreen()
+    {
+        QFETCH(bool, setupInFront);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, setupInFront ? Qt::Key_C : Qt::Key_E, Qt::ControlModifier);
+        QWidget *front = setupInFront ? static_cast<QWidget *>(w.FrmSetup()) : w.FrmEdit();
+        QWidget *behind = setupInFront ? static_cast<QWidget *>(w.FrmEdit()) : w.FrmSetup();
+        QWidget *start = w.TxtNameServo(0);
+        start->setFocus(Qt::TabFocusReason);
+
+        QList<QWidget *> stops;
+        for (int k = 0; k < 1000; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            QVERIFY(now);
+            if (now == start)
+                break;
+            QVERIFY2(now->isVisible() && !behind->isAncestorOf(now), qPrintable(now->objectName()));
+            stops << now;
+        }
+        QCOMPARE(QApplication::focusWidget(), start);
+        // The round reaches the page in front as well as the panel.
+        QVERIFY(std::any_of(stops.cbegin(), stops.cend(), [front](QWidget *s) { return front->isAncestorOf(s); }));
+    }
+
+    // Switching pages takes the keyboard off the page that goes behind.
+    void focusLeavesThePageGoingBehind_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("toSetup");
+        QTest::newRow("program editor, to setup") << "RtbEdit" << true;
+        QTest::newRow("memory name box, to setup") << "TxtNameMemo_2" << true;
+        QTest::newRow("link toggle, to edit") << "TglLink_2" << false;
+    }
+
+    void focusLeavesThePageGoingBehind()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, toSetup);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (!toSetup)
+            w.MenuSetup->trigger();
+        auto *control = w.findChild<QWidget *>(focus);
+        QVERIFY(control);
+        control->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), control);
+        const QString programBefore = w.RtbEdit()->Text();
+        f.link.clear();
+
+        QTest::keyClick(QApplication::focusWidget(), toSetup ? Qt::Key_C : Qt::Key_E, Qt::ControlModifier);
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY(now);
+        QVERIFY(now->isVisible());
+        QWidget *front = toSetup ? static_cast<QWidget *>(w.FrmSetup()) : w.FrmEdit();
+        QVERIFY(front->isAncestorOf(now) || w.Frame1()->isAncestorOf(now));
+        // Typing lands on what is on screen, never in the program behind.
+        QTest::keyClicks(now, QStringLiteral("x "));
+        QCOMPARE(w.RtbEdit()->Text(), programBefore);
+        if (toSetup)
+            QVERIFY(!control->isVisible());
+    }
+
     // The limits on the page behind keep their values.
     void pageBehindKeepsItsControls()
     {
@@ -131,7 +208,7 @@ private slots:
         QCOMPARE(w.LblMax(6)->text(), QStringLiteral("200"));
     }
 
-    void leavingNeverAsks_data()
+    void leavingWithNothingUnsavedIsSilent_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("Salir/Exit by Ctrl+Q") << "ctrl+q";
@@ -139,15 +216,14 @@ private slots:
         QTest::newRow("close box") << "close";
     }
 
-    void leavingNeverAsks()
+    // With nothing unsaved there is nothing to ask: leaving is immediate.
+    void leavingWithNothingUnsavedIsSilent()
     {
         QFETCH(QString, how);
         WindowFixture f;
         FrmProgram &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.state.SetupChanged = true;
-        w.state.ProgramChanged = true;
         f.link.clear();
 
         // A prompt that opened anyway is recorded and closed, so the test cannot hang on it.
