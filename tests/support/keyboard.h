@@ -20,18 +20,17 @@ inline void postKeys(QWidget &widget, Qt::Key key, int times)
     }
 }
 
-// The controls that Tab visits from the one with the focus, in order, until
-// the focus comes back to it; at most limit presses.
+// The controls that Tab visits from the one with the focus, in order, that
+// one first. A round that closes ends with that control again; one that does
+// not stops after limit presses.
 inline QList<QWidget *> tabRound(int limit = 1000)
 {
-    QWidget *const start = QApplication::focusWidget();
-    QList<QWidget *> visited;
-    for (int n = 0; n < limit && start; ++n) {
+    QList<QWidget *> visited{QApplication::focusWidget()};
+    while (visited.size() <= limit && visited.first()) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget *now = QApplication::focusWidget();
-        if (now == start)
-            return visited;
-        visited << now;
+        visited << QApplication::focusWidget();
+        if (visited.last() == visited.first())
+            break;
     }
     return visited;
 }
