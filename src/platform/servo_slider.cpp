@@ -10,8 +10,8 @@ namespace pelmora {
 ServoSlider::ServoSlider(Qt::Orientation orientation, QWidget *parent) : QSlider(orientation, parent)
 {
     // Every move by the user (drag, click, key, wheel) is an action, raised
-    // with the new position in place but before the widget's own bookkeeping
-    // and repaint, so the position reaches the wire first.
+    // with the new position in place but before the repaint, so the position
+    // reaches the wire first.
     connect(this, &QAbstractSlider::actionTriggered, this, &ServoSlider::raiseUserChange);
     // A drag step that arrives while the handler of an earlier step yields
     // comes inside that step's action, where the slider raises no second
@@ -29,6 +29,10 @@ void ServoSlider::raiseUserChange()
     if (sliderPosition() == value_)
         return;
     value_ = sliderPosition();
+    // The slider stores a new position only once its action is done, and a
+    // key or wheel step counts from the stored one. A step handled while the
+    // handler below yields would land where the knob already is, and be lost.
+    QAbstractSlider::setValue(sliderPosition());
     emit userChanged();
 }
 

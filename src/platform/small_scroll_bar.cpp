@@ -1,5 +1,6 @@
 #include "platform/small_scroll_bar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -15,6 +16,7 @@ SmallScrollBar::SmallScrollBar(int min, int max, int value, QWidget *parent) : Q
     setTracking(false);
     // The scroll bar's own menu offers a jump to either end.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 bool SmallScrollBar::hasTrack() const
@@ -43,6 +45,26 @@ void SmallScrollBar::mousePressEvent(QMouseEvent *event)
         return;
     }
     QScrollBar::mousePressEvent(event);
+}
+
+void SmallScrollBar::keyPressEvent(QKeyEvent *event)
+{
+    // Right and Up step as the right arrow does, Left and Down as the left
+    // one; a scroll bar of its own reads some of them the other way round.
+    // Home and End would jump to an end, which no click on the bar can; the
+    // page keys would only repeat the arrows.
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        triggerAction(SliderSingleStepAdd);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        triggerAction(SliderSingleStepSub);
+        break;
+    default:
+        event->ignore();
+    }
 }
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 // The limit bars of a channel: labels, the slider's bounds, the pull-in and the snap-backs.
 #include <QtTest>
 
+#include "support/keyboard.h"
 #include "support/narrow_arrow_style.h"
 #include "support/pointer.h"
 #include "support/window_fixture.h"
@@ -178,6 +179,87 @@ private slots:
 
         QCOMPARE(f.link.wire(), wire);
         verifyChannel(w, endLower, endUpper, endSlider);
+    }
+
+    // The keyboard on the setup page: Tab reaches each bar from the control
+    // before it, and each arrow key, back to back while the handler of the
+    // key before yields, moves the limit by one as an arrow click does. The
+    // keys that would jump further do nothing. From limits 100 and 150, the
+    // slider at 149.
+    void keysOnTheBars_data()
+    {
+        QTest::addColumn<bool>("upperBar");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("endLower");
+        QTest::addColumn<int>("endUpper");
+        QTest::addColumn<double>("endSlider");
+        QTest::addColumn<QString>("wire");
+
+        QTest::newRow("upper: Left") << true << int(Qt::Key_Left) << 3 << 100 << 147 << 147.0 << "ff0394 ff0393";
+        QTest::newRow("upper: Down") << true << int(Qt::Key_Down) << 1 << 100 << 149 << 149.0 << "";
+        QTest::newRow("upper: Right") << true << int(Qt::Key_Right) << 2 << 100 << 152 << 149.0 << "";
+        QTest::newRow("upper: Up") << true << int(Qt::Key_Up) << 1 << 100 << 151 << 149.0 << "";
+        QTest::newRow("lower: Right") << false << int(Qt::Key_Right) << 3 << 103 << 150 << 149.0 << "";
+        QTest::newRow("lower: Up") << false << int(Qt::Key_Up) << 1 << 101 << 150 << 149.0 << "";
+        QTest::newRow("lower: Left") << false << int(Qt::Key_Left) << 2 << 98 << 150 << 149.0 << "";
+        QTest::newRow("lower: Down") << false << int(Qt::Key_Down) << 1 << 99 << 150 << 149.0 << "";
+        for (const bool upper : {true, false})
+            for (const auto &[name, key] : {std::pair{"PageUp", Qt::Key_PageUp}, std::pair{"PageDown", Qt::Key_PageDown},
+                                            std::pair{"Home", Qt::Key_Home}, std::pair{"End", Qt::Key_End}})
+                QTest::addRow("%s: %s", upper ? "upper" : "lower", name)
+                    << upper << int(key) << 2 << 100 << 150 << 149.0 << "";
+    }
+
+    void keysOnTheBars()
+    {
+        QFETCH(bool, upperBar);
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(int, endLower);
+        QFETCH(int, endUpper);
+        QFETCH(double, endSlider);
+        QFETCH(QString, wire);
+
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        startWith(w, 100, 150, 149.0);
+        w.MenuSetup_Click();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget *before = upperBar ? w.ScrLiMin(channel - 1) : w.ScrLiMax(channel);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), upperBar ? w.ScrLiMax(channel) : w.ScrLiMin(channel));
+        f.link.clear();
+
+        postKeys(*QApplication::focusWidget(), Qt::Key(key), presses);
+        deliverPosted();
+
+        QCOMPARE(f.link.wire(), wire);
+        verifyChannel(w, endLower, endUpper, endSlider);
+    }
+
+    // Tab round the window with the setup page in front passes every nudge
+    // bar after its slider and every lower limit bar after its upper one.
+    void tabRoundTheWindowReachesEveryBar()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.MenuSetup_Click();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Servo(0)->setFocus();
+
+        const QList<QWidget *> round = tabRound();
+        QCOMPARE(round.last(), w.Servo(0));
+        for (int i = 0; i < 16; ++i) {
+            for (QWidget *bar : {static_cast<QWidget *>(w.ScrServo(i)), static_cast<QWidget *>(w.ScrLiMax(i)),
+                                 static_cast<QWidget *>(w.ScrLiMin(i))})
+                QVERIFY2(round.count(bar) == 1, qPrintable(bar->objectName()));
+            QCOMPARE(round.indexOf(w.ScrServo(i)), round.indexOf(w.Servo(i)) + 1);
+            QCOMPARE(round.indexOf(w.ScrLiMin(i)), round.indexOf(w.ScrLiMax(i)) + 1);
+        }
     }
 
     // A scroll bar's own menu offers a jump to either end; these bars have none.

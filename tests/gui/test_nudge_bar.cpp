@@ -1,6 +1,7 @@
 // The nudge bar under a slider: one position per change, and the re-centring near its ends.
 #include <QtTest>
 
+#include "support/keyboard.h"
 #include "support/narrow_arrow_style.h"
 #include "support/pointer.h"
 #include "support/window_fixture.h"
@@ -215,6 +216,74 @@ private slots:
         QCOMPARE(w.LblPreloadServo(channel)->text(), QString::number(endSlider));
         QCOMPARE(bar.value(), endBar);
         QCOMPARE(w.state.NudgeBarLast[channel], std::int16_t(endBar));
+    }
+
+    // The keyboard: Tab reaches the bar from its slider, and each arrow key,
+    // back to back while the handler of the key before yields, is one change
+    // as an arrow click is. The keys that would jump further do nothing.
+    void keysOnTheBar_data()
+    {
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<double>("endSlider");
+        QTest::addColumn<int>("endBar");
+        QTest::addColumn<QString>("wire");
+
+        QTest::newRow("Right") << 500 << int(Qt::Key_Right) << 3 << 130.0 << 503 << "ff0480 ff0481 ff0482";
+        QTest::newRow("Up") << 500 << int(Qt::Key_Up) << 1 << 128.0 << 501 << "ff0480";
+        QTest::newRow("Left") << 500 << int(Qt::Key_Left) << 3 << 124.0 << 497 << "ff047e ff047d ff047c";
+        QTest::newRow("Down") << 500 << int(Qt::Key_Down) << 1 << 126.0 << 499 << "ff047e";
+        QTest::newRow("Right past 1000 re-centres") << 1000 << int(Qt::Key_Right) << 1 << 127.0 << 500 << "ff047f ff047f";
+        for (const auto &[name, key] : {std::pair{"PageUp", Qt::Key_PageUp}, std::pair{"PageDown", Qt::Key_PageDown},
+                                        std::pair{"Home", Qt::Key_Home}, std::pair{"End", Qt::Key_End}})
+            QTest::newRow(name) << 500 << int(key) << 2 << 127.0 << 500 << "";
+    }
+
+    void keysOnTheBar()
+    {
+        QFETCH(int, bar);
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(double, endSlider);
+        QFETCH(int, endBar);
+        QFETCH(QString, wire);
+
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        placeBar(w, bar, bar);
+        w.Servo(channel)->setFocus();
+        QTest::keyClick(w.Servo(channel), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.ScrServo(channel));
+        f.link.clear();
+
+        postKeys(*QApplication::focusWidget(), Qt::Key(key), presses);
+        deliverPosted();
+
+        QCOMPARE(f.link.wire(), wire);
+        QCOMPARE(w.Servo(channel)->Value(), endSlider);
+        QCOMPARE(w.ScrServo(channel)->value(), endBar);
+        QCOMPARE(w.state.NudgeBarLast[channel], std::int16_t(endBar));
+    }
+
+    // A click on an arrow gives the bar the focus, as Tab does; the keys then step it.
+    void clickGivesTheFocus()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QScrollBar &bar = *w.ScrServo(channel);
+        placeBar(w, 500, 500);
+        w.TxtNameServo(channel)->setFocus();
+        f.link.clear();
+
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, partRect(bar, QStyle::SC_ScrollBarAddLine).center());
+        QVERIFY(bar.hasFocus());
+        QTest::keyClick(&bar, Qt::Key_Right);
+        QCOMPARE(f.link.wire(), QStringLiteral("ff0480 ff0481"));
     }
 
     void reCentringDrivesTheLinkedPartnerTwice()

@@ -8,6 +8,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/servo_slider.h"
+#include "support/keyboard.h"
 #include "support/pointer.h"
 #include "support/window_fixture.h"
 
@@ -66,6 +67,9 @@ struct RecordedSlider {
     }
 };
 
+// How the steps of stepsBackToBack reach the slider.
+enum class StepInput { PostedKeys, ClickedKeys, PostedWheel };
+
 } // namespace
 
 class ServoSliderTest : public QObject {
@@ -107,6 +111,59 @@ private slots:
         QCOMPARE(s.changes.size(), 1);
         QCOMPARE(s.changes.last(), double(s.slider.value()));
         QVERIFY(s.slider.value() > 127);
+    }
+
+    // Key presses and wheel notches, back to back: posted ones arrive while
+    // the handler of the step before yields. Every step the knob takes is
+    // one message on the wire, each a step on from the one before.
+    void stepsBackToBack_data()
+    {
+        QTest::addColumn<StepInput>("input");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("direction");
+        QTest::newRow("posted Down keys") << StepInput::PostedKeys << int(Qt::Key_Down) << 40 << -1;
+        QTest::newRow("posted Up keys") << StepInput::PostedKeys << int(Qt::Key_Up) << 40 << 1;
+        QTest::newRow("clicked Down keys") << StepInput::ClickedKeys << int(Qt::Key_Down) << 40 << -1;
+        QTest::newRow("posted wheel notches up") << StepInput::PostedWheel << 0 << 20 << 1;
+        QTest::newRow("posted wheel notches down") << StepInput::PostedWheel << 0 << 20 << -1;
+    }
+
+    void stepsBackToBack()
+    {
+        QFETCH(StepInput, input);
+        QFETCH(int, key);
+        QFETCH(int, count);
+        QFETCH(int, direction);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        ServoSlider &slider = *w.Servo(2);
+        f.link.clear();
+
+        switch (input) {
+        case StepInput::PostedKeys:
+            postKeys(slider, Qt::Key(key), count);
+            deliverPosted();
+            break;
+        case StepInput::ClickedKeys:
+            for (int n = 0; n < count; ++n)
+                QTest::keyClick(&slider, Qt::Key(key));
+            break;
+        case StepInput::PostedWheel:
+            postWheel(slider, handleCentre(slider), direction * count);
+            deliverPosted();
+            break;
+        }
+
+        const int step = input == StepInput::PostedWheel ? QApplication::wheelScrollLines() * slider.singleStep()
+                                                         : slider.singleStep();
+        QStringList expected;
+        for (int n = 1; n <= count; ++n)
+            expected << QString::asprintf("ff02%02x", 127 + direction * step * n);
+        QCOMPARE(f.link.wire(), expected.join(QLatin1Char(' ')));
+        QCOMPARE(slider.value(), 127 + direction * step * count);
+        QCOMPARE(slider.Value(), double(slider.value()));
+        QCOMPARE(w.LblPreloadServo(2)->text(), QString::number(slider.value()));
     }
 
     // A click in the groove pages towards it; a middle click jumps there. The

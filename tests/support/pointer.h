@@ -1,8 +1,8 @@
 #pragma once
-// The user's pointer: mouse events at the places where a control's own style
-// draws its parts, posted so that they arrive the way a busy machine, a
-// touchpad tap or a remote desktop delivers them: back to back, while a
-// handler may still be yielding.
+// The user's pointer: mouse and wheel events at the places where a control's
+// own style draws its parts, posted so that they arrive the way a busy
+// machine, a touchpad tap or a remote desktop delivers them: back to back,
+// while a handler may still be yielding.
 #include <QAbstractSlider>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
+#include <cstdlib>
 
 namespace pelmora::testing {
 
@@ -62,6 +64,15 @@ inline void postMove(QWidget &widget, QPoint at, Qt::MouseButtons held = Qt::Lef
 inline void postRelease(QWidget &widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
     postMouse(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+// Notches of the wheel, up (positive) or down, at a point of the widget.
+inline void postWheel(QWidget &widget, QPoint at, int notches)
+{
+    const QPoint notch(0, notches > 0 ? 120 : -120);
+    for (int n = 0; n < std::abs(notches); ++n)
+        QCoreApplication::postEvent(&widget, new QWheelEvent(at, widget.mapToGlobal(at), QPoint(), notch, Qt::NoButton,
+                                                             Qt::NoModifier, Qt::NoScrollPhase, false));
 }
 
 // Delivers what has been posted, in order. Sent straight, not through one
