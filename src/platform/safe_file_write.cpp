@@ -126,6 +126,9 @@ QString writeInPlace(int fd, QByteArrayView contents, OldTail tail)
     return why;
 }
 
+// A folder the user may not add to, or a read-only mount: the file itself is
+// then the only place the bytes can go. Any other refusal (no room, too many
+// files open) would refuse them in place too.
 bool folderRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 // Empty when every byte is in place; otherwise why not.
