@@ -11,11 +11,13 @@
 
 #include <fcntl.h>
 #include <future>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "panel/frm_program_texts.h"
+#include "support/failing_disk.h"
 #include "support/file_size_limit.h"
 #include "support/window_fixture.h"
 
@@ -410,15 +412,21 @@ private slots:
 
     // A disk that fills up during the save leaves the old file byte for byte,
     // says so, and the program stays unsaved, also when the program is small
-    // enough to have been written in one piece at the very end.
+    // enough to have been written in one piece at the very end, and when the
+    // disk took every byte and refused only the sync or the close, as a full
+    // network share does.
     void fullDiskKeepsTheOldFile_data()
     {
         QTest::addColumn<int>("oldSize");
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("room");
-        QTest::newRow("no room at all") << 2000 << 200 << 0;
-        QTest::newRow("small program, little room") << 2000 << 500 << 1000;
-        QTest::newRow("large old file, little room") << 180000 << 2000 << 8192;
+        QTest::addColumn<int>("refused");
+        const int none = -1;
+        QTest::newRow("no room at all") << 2000 << 200 << 0 << none;
+        QTest::newRow("small program, little room") << 2000 << 500 << 1000 << none;
+        QTest::newRow("large old file, little room") << 180000 << 2000 << 8192 << none;
+        QTest::newRow("sync refused") << 2000 << 200 << none << int(FailingDisk::Sync);
+        QTest::newRow("close refused") << 180000 << 2000 << none << int(FailingDisk::Close);
     }
 
     void fullDiskKeepsTheOldFile()
@@ -426,6 +434,7 @@ private slots:
         QFETCH(int, oldSize);
         QFETCH(int, lines);
         QFETCH(int, room);
+        QFETCH(int, refused);
         WindowFixture f;
         FrmProgram &w = f.start();
         const QString path = f.folder.filePath(QStringLiteral("walk.txt"));
@@ -440,17 +449,62 @@ private slots:
         ModalAnswerer answerer;
 
         {
-            const FileSizeLimit full{rlim_t(room)};
+            std::optional<FileSizeLimit> full;
+            if (room >= 0)
+                full.emplace(rlim_t(room));
+            const FailingDisk disk{FailingDisk::Call(refused)};
             w.EditSave_Click();
         }
 
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY2(answerer.seen.first().contains(QStringLiteral("could not be saved")), qPrintable(answerer.seen.first()));
+        if (refused != FailingDisk::None)
+            QVERIFY2(answerer.seen.first().endsWith(qt_error_string(ENOSPC)), qPrintable(answerer.seen.first()));
         QVERIFY(readAll(path) == old);
         QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("walk.txt")});
         QVERIFY(w.state.ProgramChanged);
         QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
         QCOMPARE(w.RtbEdit()->Text(), program);
+    }
+
+    // A folder that takes no new file: a writable program file there is saved
+    // into itself, shortened to the new program; a refused sync is reported
+    // all the same and the program stays unsaved.
+    void lockedFolderSavesInPlace_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::newRow("saved") << int(FailingDisk::None);
+        QTest::newRow("sync refused") << int(FailingDisk::Sync);
+    }
+
+    void lockedFolderSavesInPlace()
+    {
+        QFETCH(int, refused);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString folder = f.folder.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("walk.txt"));
+        QVERIFY(writeFile(path, QByteArray(5000, 'x')));
+        w.RtbEdit()->setText(Program);
+        w.state.ProgramChanged = true;
+        f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("walk.txt")});
+        ModalAnswerer answerer;
+
+        {
+            FailingDisk disk{FailingDisk::Call(refused)};
+            const LockedFolder locked(folder, disk);
+            w.EditSave_Click();
+        }
+
+        const bool saved = refused == FailingDisk::None;
+        const QString refusal = QStringLiteral("message: ") + texts::ProgramSaveFailed.arg(path, qt_error_string(ENOSPC));
+        QCOMPARE(answerer.seen, saved ? QStringList() : QStringList{refusal});
+        if (saved)
+            QCOMPARE(readAll(path), Program.toUtf8());
+        QCOMPARE(w.state.ProgramChanged, !saved);
+        QCOMPARE(w.state.ProgramFileName, saved ? QStringLiteral("walk.txt") : QStringLiteral("NoName.txt"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("walk.txt")});
     }
 
     // A program file the window can hold loads; a larger one is refused with

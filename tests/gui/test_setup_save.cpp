@@ -2,10 +2,12 @@
 // a save that never damages the file it replaces.
 #include <QtTest>
 
+#include <optional>
 #include <unistd.h>
 
 #include "panel/frm_program_texts.h"
 #include "setup_fixture.h"
+#include "support/failing_disk.h"
 #include "support/file_size_limit.h"
 #include "support/window_fixture.h"
 
@@ -172,43 +174,71 @@ private slots:
         QVERIFY(QFileInfo(folderPath).isDir());
     }
 
-    void failedSaveKeepsTheOldFile()
+    // A folder that takes no new file: a writable setup file there is saved
+    // into itself, keeping the longer old file's tail; a refused write or
+    // sync there still ends with the save-error caption.
+    void lockedFolderSavesInPlace_data()
     {
-        if (::geteuid() == 0)
-            QSKIP("a read-only folder does not stop the superuser");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("saved") << int(FailingDisk::None);
+        QTest::newRow("write refused") << int(FailingDisk::Write);
+        QTest::newRow("sync refused") << int(FailingDisk::Sync);
+    }
+
+    void lockedFolderSavesInPlace()
+    {
+        QFETCH(int, refused);
         WindowFixture f;
         FrmProgram &w = f.start();
+        w.state.SetupChanged = true;
         const QString folder = QDir(f.folder.path()).filePath(QStringLiteral("locked"));
         QVERIFY(QDir().mkdir(folder));
         const QString path = QDir(folder).filePath(QStringLiteral("arm.pm2"));
         const QByteArray old(2000, 'x');
         QVERIFY(writeAll(path, old));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
 
-        w.MenuSave_Click();
+        {
+            FailingDisk disk{FailingDisk::Call(refused)};
+            const LockedFolder locked(folder, disk);
+            w.MenuSave_Click();
+        }
 
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
-        QCOMPARE(readAll(path), old);
+        const bool saved = refused == FailingDisk::None;
+        QCOMPARE(w.windowTitle(), saved ? QStringLiteral("Pelmora :    arm.pm2") : texts::SaveFailedCaption);
+        QCOMPARE(w.state.SetupChanged, !saved);
+        if (saved) {
+            const QByteArray bytes = readAll(path);
+            QCOMPARE(bytes.size(), old.size());
+            QCOMPARE(bytes.left(2), QByteArray("\x02\x00", 2));
+            QCOMPARE(bytes.mid(1314), old.mid(1314));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("arm.pm2")});
     }
 
     // A disk that fills up during the save: the old file stays byte for
-    // byte, whether the room ran out in the setup or in the old tail after it.
+    // byte, whether the room ran out in the setup or in the old tail after it,
+    // or the disk took every byte and refused only the sync or the close, as
+    // a full network share does.
     void fullDiskKeepsTheOldFile_data()
     {
         QTest::addColumn<int>("oldSize");
         QTest::addColumn<int>("room");
-        QTest::newRow("no room at all") << 2000 << 0;
-        QTest::newRow("no room for the whole setup") << 2000 << 1000;
-        QTest::newRow("no room for the old tail") << 2000 << 1500;
-        QTest::newRow("no room for a long tail") << 3 * 1024 * 1024 + 17 << 2 * 1024 * 1024;
+        QTest::addColumn<int>("refused");
+        const int none = -1;
+        QTest::newRow("no room at all") << 2000 << 0 << none;
+        QTest::newRow("no room for the whole setup") << 2000 << 1000 << none;
+        QTest::newRow("no room for the old tail") << 2000 << 1500 << none;
+        QTest::newRow("no room for a long tail") << 3 * 1024 * 1024 + 17 << 2 * 1024 * 1024 << none;
+        QTest::newRow("sync refused") << 2000 << none << int(FailingDisk::Sync);
+        QTest::newRow("close refused") << 100 << none << int(FailingDisk::Close);
     }
 
     void fullDiskKeepsTheOldFile()
     {
         QFETCH(int, oldSize);
         QFETCH(int, room);
+        QFETCH(int, refused);
         WindowFixture f;
         FrmProgram &w = f.start();
         w.state.SetupChanged = true;
@@ -220,7 +250,10 @@ private slots:
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("old.pm2")});
 
         {
-            const FileSizeLimit full{rlim_t(room)};
+            std::optional<FileSizeLimit> full;
+            if (room >= 0)
+                full.emplace(rlim_t(room));
+            const FailingDisk disk{FailingDisk::Call(refused)};
             w.MenuSave_Click();
         }
 
