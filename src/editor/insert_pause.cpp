@@ -8,7 +8,10 @@ namespace pelmora {
 void FrmProgram::Image9_Click()
 {
     RtbEdit()->SetFocus();
-    RtbEdit()->setSelText(QString::fromStdString(delayLineText(state.PauseTicks)));
+    const QString line = QString::fromStdString(delayLineText(state.PauseTicks));
+    if (!programHasRoomFor(line))
+        return;
+    RtbEdit()->setSelText(line);
     state.ProgramChanged = true;
 }
 

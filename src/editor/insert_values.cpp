@@ -44,21 +44,26 @@ void FrmProgram::Image7_Click()
     // Decided before the selection goes: a selection over the whole text is
     // not an empty program.
     const bool emptyProgram = RtbEdit()->Text().isEmpty();
-    RtbEdit()->setSelText({});
-    if (emptyProgram)
-        recordStartPose();
 
     std::string lines;
     for (int i = 0; i < 16; ++i) {
         const QString current = LblPreloadServo(i)->text();
         // Texts are compared, not numbers: "5" and "5  " differ.
-        if (emptyProgram || current != LblPreloadValue(i)->text()) {
+        if (emptyProgram || current != LblPreloadValue(i)->text())
             lines += servoLineText(i, readWithDecimalSeparator(current));
-            state.ProgramChanged = true;
-        }
-        LblPreloadValue(i)->setText(current);
     }
-    RtbEdit()->setSelText(QString::fromStdString(lines));
+    const QString text = QString::fromStdString(lines);
+    if (!programHasRoomFor(text))
+        return;
+
+    RtbEdit()->setSelText({});
+    if (emptyProgram)
+        recordStartPose();
+    if (!lines.empty())
+        state.ProgramChanged = true;
+    for (int i = 0; i < 16; ++i)
+        LblPreloadValue(i)->setText(LblPreloadServo(i)->text());
+    RtbEdit()->setSelText(text);
 }
 
 } // namespace pelmora

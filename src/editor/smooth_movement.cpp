@@ -14,25 +14,21 @@ namespace pelmora {
 void FrmProgram::Image1_Click()
 {
     RtbEdit()->SetFocus();
-    RtbEdit()->setSelText({});
-    // Decided after the selection went: a selection over the whole text
-    // leaves an empty program, which records the start pose.
-    if (RtbEdit()->Text().isEmpty())
-        recordStartPose();
     const Pose current = currentPose();
 
     std::array<double, ChannelCount> start{};
     std::array<int, ChannelCount> target{};
+    std::array<QString, ChannelCount> oldValues;
     for (int i = 0; i < ChannelCount; ++i) {
-        start[i] = readNumber(LblPreloadValue(i)->text().toStdU16String());
+        oldValues[i] = LblPreloadValue(i)->text();
+        start[i] = readNumber(oldValues[i].toStdU16String());
         target[i] = current[i];
     }
     MoveStepper stepper(start, target);
-    state.ProgramChanged = true;
 
     std::string lines;
     const auto writeStep = [&](int i, const MoveStepper::Step &step) {
-        LblPreloadValue(i)->setText(QString::number(step.whole));
+        oldValues[i] = QString::number(step.whole);
         lines += servoLineText(i, step.position);
     };
     // Both channels of a linked pair get their own lines: none is skipped.
@@ -42,7 +38,22 @@ void FrmProgram::Image1_Click()
         if (state.PauseTicks != 0)
             lines += delayLineText(state.PauseTicks);
     }
-    RtbEdit()->setSelText(QString::fromStdString(lines));
+    // The whole movement is written before anything changes, so that one
+    // too large for the program leaves it, the old values and the start
+    // pose as they were.
+    const QString text = QString::fromStdString(lines);
+    if (!programHasRoomFor(text))
+        return;
+
+    RtbEdit()->setSelText({});
+    // Decided after the selection went: a selection over the whole text
+    // leaves an empty program, which records the start pose.
+    if (RtbEdit()->Text().isEmpty())
+        recordStartPose();
+    state.ProgramChanged = true;
+    for (int i = 0; i < ChannelCount; ++i)
+        LblPreloadValue(i)->setText(oldValues[i]);
+    RtbEdit()->setSelText(text);
 }
 
 } // namespace pelmora

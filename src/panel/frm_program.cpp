@@ -150,6 +150,8 @@ void FrmProgram::connectControls()
     connect(edit_->Image7, &QToolButton::clicked, this, &FrmProgram::Image7_Click);
     connect(edit_->Image1, &QToolButton::clicked, this, &FrmProgram::Image1_Click);
     connect(edit_->Image9, &QToolButton::clicked, this, &FrmProgram::Image9_Click);
+    // Queued: the message waits until a drop that was refused has ended.
+    connect(RtbEdit(), &ProgramEditor::insertionRefused, this, &FrmProgram::reportProgramTooLarge, Qt::QueuedConnection);
     connect(edit_->EditNew, &QPushButton::clicked, this, &FrmProgram::EditNew_Click);
     connect(edit_->EditOpen, &QPushButton::clicked, this, &FrmProgram::EditOpen_Click);
     connect(edit_->EditSave, &QPushButton::clicked, this, &FrmProgram::EditSave_Click);

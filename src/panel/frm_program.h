@@ -197,6 +197,10 @@ private:
     // StartPose from the current-value labels, read with the decimal
     // separator they are written with.
     void recordStartPose();
+    // Whether the text fits in place of the editor's selection; says so when
+    // it does not, and then nothing is to be inserted.
+    bool programHasRoomFor(const QString &text);
+    void reportProgramTooLarge();
     friend class ProgramRun;
     // Runs a gradual move to the targets; between taking its starting values
     // and its passes it calls betweenSteps (the recall switches its toggles).

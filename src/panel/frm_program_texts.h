@@ -25,6 +25,8 @@ inline const QString OpenProgramTitle = QStringLiteral("Open Program ");
 inline const QString SaveProgramTitle = QStringLiteral("Guardar Programa/Save Program ");
 inline const QString ProgramOpenFailed = QStringLiteral("The program %1 could not be opened: %2");
 inline const QString ProgramSaveFailed = QStringLiteral("The program %1 could not be saved: %2");
+inline const QString ProgramTooLarge =
+    QStringLiteral("The program would be larger than the editor holds (%1 MB or %2 lines); nothing was inserted.");
 
 // Player status
 inline const QString DelayStatus = QStringLiteral("Delay ");

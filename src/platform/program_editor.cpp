@@ -1,8 +1,10 @@
 #include "platform/program_editor.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -12,35 +14,58 @@
 #include <QTextCursor>
 
 #include "core/cp1252.h"
+#include "core/program_size.h"
 #include "platform/safe_file_write.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace pelmora {
 
 namespace {
 
-// Larger files are refused: a motion program is a few thousand short lines.
-// The editor spends about half a kilobyte and a few microseconds on every
-// line it holds, so it is the count of lines that decides how long a load
-// freezes the window and how much memory it takes; the byte limit bounds the
-// long lines, which cost in layout instead.
-constexpr qint64 LargestProgramFile = 1024 * 1024;
-constexpr qsizetype MostProgramLines = 100000;
-
 const QString CrLf = QStringLiteral("\r\n");
 
 // Text for the document: every line end becomes one line feed. A line
 // separator (U+2028) would look like a line end in the box while staying
-// inside one line of the program, so it becomes a line end too.
+// inside one line of the program, so it becomes a line end too. The
+// document itself breaks lines at a paragraph separator and at its two frame
+// marks; as line feeds they are counted where a program's size is measured.
 QString withLineFeeds(const QString &text)
 {
     QString plain = text;
     plain.replace(CrLf, QLatin1String("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    for (const QChar lineEnd : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator),
+                                QChar(u'\uFDD0'), QChar(u'\uFDD1')})
+        plain.replace(lineEnd, QLatin1Char('\n'));
     return plain;
+}
+
+ProgramSize savedSize(const QString &text)
+{
+    return savedProgramSize(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
+}
+
+// What a key would put into the text, by the editor's own rule: nothing for
+// a key that moves or deletes, nor for Ctrl or Ctrl+Shift with a key, which
+// is a command (Paste, Undo) even where the event carries the key's letter.
+std::optional<QString> typedText(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator))
+        return QStringLiteral("\n");
+    const QString text = event->text();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return text;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return std::nullopt;
+    if (first.isPrint() || first.category() == QChar::Other_PrivateUse || first.isSurrogate())
+        return text;
+    return std::nullopt;
 }
 
 } // namespace
@@ -52,18 +77,25 @@ ProgramEditor::ProgramEditor(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
 }
 
-// Built from the blocks' own characters: the document's plain-text export
-// would turn a no-break space into a blank, and the text read here must be
-// the one the positions count.
 QString ProgramEditor::Text() const
 {
-    QString text;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin())
-            text += CrLf;
-        text += block.text();
-    }
-    return text;
+    return lineFeedText().replace(QLatin1Char('\n'), CrLf);
+}
+
+// Built from the document's own characters: its plain-text export would turn
+// a no-break space into a blank, and the text read here must be the one the
+// positions count. Its positions are the document's.
+QString ProgramEditor::lineFeedText() const
+{
+    return document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+bool ProgramEditor::fitsInPlaceOfSelection(const QString &text) const
+{
+    const QTextCursor cursor = textCursor();
+    QString after = lineFeedText();
+    after.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), withLineFeeds(text));
+    return fitsProgramFile(savedSize(after));
 }
 
 void ProgramEditor::setText(const QString &text)
@@ -155,8 +187,13 @@ void ProgramEditor::setSelText(const QString &text)
     setTextCursor(cursor);
 }
 
+// A key at the limit beeps: a message for every key would be in the way.
 void ProgramEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (const auto typed = typedText(event); typed && !fitsInPlaceOfSelection(*typed)) {
+        QApplication::beep();
+        return;
+    }
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         insertPlainText(QStringLiteral("\n"));
         return;
@@ -164,10 +201,23 @@ void ProgramEditor::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+void ProgramEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() && !fitsInPlaceOfSelection(event->commitString())) {
+        QApplication::beep();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
 void ProgramEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source->hasText())
         return;
+    if (!fitsInPlaceOfSelection(source->text())) {
+        emit insertionRefused();
+        return;
+    }
     setSelText(source->text());
     ensureCursorVisible();
 }
@@ -187,19 +237,24 @@ bool ProgramEditor::LoadFile(const QString &path, QString *error)
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
     // One byte beyond the limit tells a file that is over it.
-    const QByteArray bytes = file.read(LargestProgramFile + 1);
+    const QByteArray bytes = file.read(LargestProgramBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());
-    if (bytes.size() > LargestProgramFile)
-        return refuse(tr("The file is larger than %1 MB.").arg(LargestProgramFile / (1024 * 1024)));
+    const qint64 megabytes = LargestProgramBytes / (1024 * 1024);
+    if (bytes.size() > LargestProgramBytes)
+        return refuse(tr("The file is larger than %1 MB.").arg(megabytes));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = QString::fromStdU16String(fromCp1252(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
     text = withLineFeeds(text);
-    const qsizetype lines = text.count(QLatin1Char('\n')) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
-    if (lines > MostProgramLines)
+    // Measured as it will be saved, so that the editor never holds a program
+    // that could not be opened again.
+    const ProgramSize size = savedSize(text);
+    if (size.lines > MostProgramLines)
         return refuse(tr("The file has more than %1 lines.").arg(MostProgramLines));
+    if (size.bytes > LargestProgramBytes)
+        return refuse(tr("The file is larger than %1 MB once saved with UTF-8 text and CR LF line ends.").arg(megabytes));
     setPlainText(text);
     return true;
 }

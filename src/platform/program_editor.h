@@ -23,6 +23,11 @@ public:
 
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
+    // Whether the program, with the selection replaced by the text, would
+    // still be one that Open Program takes. Typing, pasting and dropping
+    // are held to it; the insert tools ask before they insert.
+    bool fitsInPlaceOfSelection(const QString &text) const;
+
     // Marks a stretch as the player marks its line: SelStart, then
     // SelLength. A stretch that runs off the bottom of the view brings it
     // to the top, so the view, its scroll bar and the lines around move
@@ -31,19 +36,26 @@ public:
 
     // Loads a program file: UTF-8 when it is valid UTF-8, Windows-1252
     // otherwise; any line ends become CR LF. Anything but a regular file, and
-    // a file too large to be a program (over 1 MB or 100,000 lines), is
-    // refused. Returns false and says why.
+    // a file too large to be a program (over 1 MB or 100,000 lines, also as
+    // it would be saved), is refused. Returns false and says why.
     bool LoadFile(const QString &path, QString *error);
     // Saves the text as UTF-8 with CR LF line ends. A save that fails leaves
     // an existing file as it was.
     bool SaveFile(const QString &path, QString *error) const;
 
+signals:
+    // A paste or a drop was refused: the program would have grown too large.
+    void insertionRefused();
+
 protected:
     // Shift+Enter and pasted text end lines the way the program counts them.
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // The text with a line feed for every line end.
+    QString lineFeedText() const;
     int toCrLf(int documentPosition) const;
     int toDocument(int crLfPosition) const;
 };

@@ -4,7 +4,10 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QMessageBox>
+#include <QToolButton>
 
+#include "support/large_programs.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -410,6 +413,83 @@ private slots:
         w.Image7_Click();
         QCOMPARE(w.state.StartPose, Pose{});
         QCOMPARE(w.RtbEdit()->Text().left(18), lines({"127,000", "000,127"}));
+    }
+
+    // A tool whose lines would take the program past what a program file
+    // may hold inserts nothing and says so; the old values, the start pose,
+    // the flag and the wire stay as they were. Lines that just fit go in.
+    void toolsStopAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("wholeSelected");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("insert values, a byte too many")
+            << "Image7" << programOfBytes(LargestProgramBytes - 8) << false << QString();
+        QTest::newRow("insert values, filling the last bytes")
+            << "Image7" << programOfBytes(LargestProgramBytes - 9) << false << lines({"003,090"});
+        QTest::newRow("insert values over the whole of a full program")
+            << "Image7" << programOfBytes(LargestProgramBytes) << true << lines({"003,090"});
+        QTest::newRow("smooth movement, a line too many")
+            << "Image1" << programOfLines(MostProgramLines) << false << QString();
+        // From 127 down to 90: 37 lines, one a pass.
+        QString movement;
+        for (int value = 126; value >= 90; --value)
+            movement += QStringLiteral("003,%1\r\n").arg(value, 3, 10, QLatin1Char('0'));
+        QTest::newRow("smooth movement, a byte too many")
+            << "Image1" << programOfBytes(LargestProgramBytes - movement.size() + 1) << false << QString();
+        QTest::newRow("smooth movement, filling the last bytes")
+            << "Image1" << programOfBytes(LargestProgramBytes - movement.size()) << false << movement;
+        QTest::newRow("insert pause, a line too many")
+            << "Image9" << programOfLines(MostProgramLines) << false << QString();
+        QTest::newRow("insert pause, the last line")
+            << "Image9" << programOfLines(MostProgramLines - 1) << false << lines({"127,000"});
+    }
+
+    void toolsStopAtTheLimit()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, program);
+        QFETCH(bool, wholeSelected);
+        QFETCH(QString, inserted);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        ProgramEditor *editor = w.RtbEdit();
+        editor->setText(program);
+        settleOldValues(w);
+        w.Servo(3)->moveByUser(90);
+        editor->setSelStart(wholeSelected ? 0 : int(program.size()));
+        editor->setSelLength(wholeSelected ? int(program.size()) : 0);
+        QStringList oldValues;
+        for (int i = 0; i < 16; ++i)
+            oldValues << w.LblPreloadValue(i)->text();
+        w.state.ProgramChanged = false;
+        f.link.clear();
+        QStringList said;
+        whenModalOpens([&said](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            said << modal->windowTitle() + QStringLiteral(": ") + (box ? box->text() : QString());
+            modal->close();
+        });
+
+        w.FrmEdit()->findChild<QToolButton *>(tool)->click();
+
+        QCOMPARE(f.link.wire(), QString());
+        if (inserted.isEmpty()) {
+            QCOMPARE(said, QStringList{QStringLiteral("Pelmora 2: The program would be larger than the editor holds "
+                                                      "(1 MB or 100000 lines); nothing was inserted.")});
+            QVERIFY(editor->Text() == program);
+            QCOMPARE(editor->SelStart(), wholeSelected ? 0 : int(program.size()));
+            QCOMPARE(editor->SelLength(), wholeSelected ? int(program.size()) : 0);
+            for (int i = 0; i < 16; ++i)
+                QCOMPARE(w.LblPreloadValue(i)->text(), oldValues[i]);
+            QVERIFY(!w.state.ProgramChanged);
+        } else {
+            QCOMPARE(said, QStringList());
+            QVERIFY(editor->Text() == (wholeSelected ? inserted : program + inserted));
+            QVERIFY(w.state.ProgramChanged);
+        }
+        QCOMPARE(w.state.StartPose, Pose{});
     }
 
     void toolsLeaveTheClipboardAlone()

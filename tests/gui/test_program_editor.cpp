@@ -4,11 +4,15 @@
 #include <QtTest>
 
 #include <QClipboard>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "platform/program_editor.h"
+#include "support/large_programs.h"
 
 using namespace pelmora;
+using namespace pelmora::testing;
 
 namespace {
 
@@ -28,6 +32,18 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
+
+// The editor shown, holding the text, with the given stretch selected.
+struct EditorAt {
+    EditorAt(const QString &text, int start, int length)
+    {
+        editor.setText(text);
+        editor.show();
+        editor.setSelStart(start < 0 ? int(text.size()) : start);
+        editor.setSelLength(length);
+    }
+    ProgramEditor editor;
+};
 
 } // namespace
 
@@ -137,6 +153,143 @@ private slots:
         editor.paste();
         QCOMPARE(editor.Text(), QStringLiteral("003,127\r\n127,001\r\n255,000\r\nx"));
         QCOMPARE(editor.SelStart(), editor.Text().size());
+    }
+
+    // A key that would take the program past what a program file may hold
+    // changes nothing; keys that keep it within, also at the limit, work.
+    void typingStopsAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("after");
+        const QString megabyte = programOfBytes(LargestProgramBytes);
+        const QString fullOfLines = programOfLines(MostProgramLines);
+        QTest::newRow("1 MB, a character") << megabyte << -1 << 0 << QKeySequence(Qt::Key_Z) << megabyte;
+        QTest::newRow("1 MB, Enter") << megabyte << -1 << 0 << QKeySequence(Qt::Key_Return) << megabyte;
+        QTest::newRow("1 MB, Shift+Enter") << megabyte << -1 << 0 << QKeySequence(Qt::SHIFT | Qt::Key_Return)
+                                           << megabyte;
+        QTest::newRow("1 MB, a character over a selected one")
+            << megabyte << int(megabyte.size()) - 1 << 1 << QKeySequence(Qt::Key_Z) << megabyte.chopped(1) + "z";
+        QTest::newRow("1 MB, Cut, a command that gives its letter")
+            << megabyte << int(megabyte.size()) - 1 << 1 << QKeySequence(QKeySequence::Cut) << megabyte.chopped(1);
+        QTest::newRow("1 MB, Backspace") << megabyte << -1 << 0 << QKeySequence(Qt::Key_Backspace)
+                                         << megabyte.chopped(1);
+        QTest::newRow("100,000 lines, a character on the line after them")
+            << fullOfLines << -1 << 0 << QKeySequence(Qt::Key_Z) << fullOfLines;
+        QTest::newRow("100,000 lines, Enter inside one")
+            << fullOfLines << 4 << 0 << QKeySequence(Qt::Key_Return) << fullOfLines;
+        QTest::newRow("100,000 lines, a character inside one")
+            << fullOfLines << 4 << 0 << QKeySequence(Qt::Key_Z) << fullOfLines.first(4) + "z" + fullOfLines.sliced(4);
+        QTest::newRow("100,000 lines, Enter over a line end")
+            << fullOfLines << 7 << 2 << QKeySequence(Qt::Key_Return) << fullOfLines;
+    }
+
+    void typingStopsAtTheLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, after);
+        EditorAt at(text, start, length);
+        QSignalSpy refused(&at.editor, &ProgramEditor::insertionRefused);
+
+        QTest::keySequence(&at.editor, key);
+
+        QVERIFY(at.editor.Text() == after);
+        QCOMPARE(refused.size(), 0);
+    }
+
+    // A paste or a drop that would take the program past the limit puts
+    // nothing in and is reported once; one that just fits goes in whole.
+    void pasteAndDropStopAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<bool>("takes");
+        const QString fitsOneLine = programOfBytes(LargestProgramBytes - 9);
+        const QString fitsOneLineEnd = programOfLines(MostProgramLines - 1);
+        QTest::newRow("paste filling the last bytes") << fitsOneLine << "000,001\r\n" << false << true;
+        QTest::newRow("paste a byte too long") << fitsOneLine << "000,0001\r\n" << false << false;
+        QTest::newRow("paste a line end, written LF") << fitsOneLine << "000,001\n" << false << true;
+        QTest::newRow("paste the last line") << fitsOneLineEnd << "000,001\r\n" << false << true;
+        QTest::newRow("paste a line too many") << fitsOneLineEnd << "000,001\r\n0" << false << false;
+        QTest::newRow("drop filling the last bytes") << fitsOneLine << "000,001\r\n" << true << true;
+        QTest::newRow("drop a line too many") << fitsOneLineEnd << "000,001\r\n000,002" << true << false;
+    }
+
+    void pasteAndDropStopAtTheLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, given);
+        QFETCH(bool, drop);
+        QFETCH(bool, takes);
+        EditorAt at(text, -1, 0);
+        QSignalSpy refused(&at.editor, &ProgramEditor::insertionRefused);
+
+        if (drop) {
+            auto *data = new QMimeData;
+            data->setText(given);
+            const QPoint below = at.editor.viewport()->rect().bottomLeft() - QPoint(0, 1);
+            QDragEnterEvent enter(below, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(at.editor.viewport(), &enter);
+            QDropEvent dropped(below, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(at.editor.viewport(), &dropped);
+            delete data;
+        } else {
+            QApplication::clipboard()->setText(given);
+            QTest::keySequence(&at.editor, QKeySequence::Paste);
+        }
+
+        const QString saved = text + QString(given).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                         .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        QVERIFY(at.editor.Text() == (takes ? saved : text));
+        QCOMPARE(refused.size(), takes ? 0 : 1);
+    }
+
+    // A file is measured as it will be saved: line ends grow to CR LF and
+    // Windows-1252 characters to UTF-8, and what the document breaks into
+    // lines counts as lines.
+    void loadMeasuresTheFileAsSaved_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        const QByteArray megabyteAsSaved = programOfBytes(LargestProgramBytes).toLatin1();
+        QTest::newRow("1 MB once saved, written with LF")
+            << QByteArray(megabyteAsSaved).replace("\r\n", "\n") << QString();
+        QTest::newRow("1 MB and a byte once saved, written with LF")
+            << QByteArray(megabyteAsSaved).replace("\r\n", "\n") + "y"
+            << QStringLiteral("The file is larger than 1 MB once saved with UTF-8 text and CR LF line ends.");
+        QTest::newRow("half a MB and a byte of Windows-1252 accents")
+            << QByteArray(LargestProgramBytes / 2 + 1, '\xe9')
+            << QStringLiteral("The file is larger than 1 MB once saved with UTF-8 text and CR LF line ends.");
+        QTest::newRow("100,001 lines, one ended by a paragraph separator")
+            << (programOfLines(MostProgramLines - 1) + QStringLiteral("x\u2029y")).toUtf8()
+            << QStringLiteral("The file has more than 100000 lines.");
+    }
+
+    void loadMeasuresTheFileAsSaved()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("program.txt"));
+        writeAll(path, bytes);
+        ProgramEditor editor;
+        editor.setText(TwoLines);
+
+        QString error;
+        const bool loaded = editor.LoadFile(path, &error);
+
+        QCOMPARE(error, refusal);
+        QCOMPARE(loaded, refusal.isEmpty());
+        if (loaded)
+            QCOMPARE(editor.Text().toUtf8().size(), LargestProgramBytes);
+        else
+            QCOMPARE(editor.Text(), TwoLines);
     }
 
     void loadsUtf8OrWindows1252_data()

@@ -2,6 +2,7 @@
 // and what a failed file does (and does not) change.
 #include <QtTest>
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "panel/frm_program_texts.h"
 #include "support/failing_disk.h"
 #include "support/file_size_limit.h"
+#include "support/large_programs.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -82,16 +84,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A program of the given number of lines, each ended.
-QString programOfLines(int lines)
-{
-    QString text;
-    text.reserve(qsizetype(lines) * 9);
-    for (int k = 0; k < lines; ++k)
-        text += QStringLiteral("%1,090\r\n").arg(k % 16, 3, 10, QLatin1Char('0'));
-    return text;
 }
 
 // Opens the pipe's other end after a while, so that a reader that blocks on
@@ -548,6 +540,71 @@ private slots:
             QCOMPARE(w.RtbEdit()->Text(), Program);
             QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
         }
+    }
+
+    // The largest program the editor holds, its last character typed, saves
+    // and opens again as the same text, and nothing more can be typed in.
+    void largestProgramSavesAndOpensBack_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("typedAtTheEnd");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("exactly 1 MB") << programOfBytes(LargestProgramBytes) << 1 << int(Qt::Key_Y) << "y";
+        QTest::newRow("exactly 1 MB of two-byte characters")
+            << QString(LargestProgramBytes / 2, QChar(0xE9)) << 1 << int(Qt::Key_Eacute) << QStringLiteral("\u00e9");
+        QTest::newRow("exactly 100,000 lines") << programOfLines(MostProgramLines) << 2 << int(Qt::Key_Return) << "\r";
+    }
+
+    void largestProgramSavesAndOpensBack()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, typedAtTheEnd);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        ProgramEditor *editor = w.RtbEdit();
+        editor->setText(program.chopped(typedAtTheEnd));
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key(key), typed, Qt::NoModifier);
+        QVERIFY(editor->Text() == program);
+        QTest::keyClick(editor, Qt::Key_Z);
+        QVERIFY(editor->Text() == program);
+        f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("largest.txt")));
+        ModalAnswerer answerer;
+
+        w.EditSave_Click();
+        w.EditNew_Click();
+        f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("largest.txt")));
+        w.EditOpen_Click();
+
+        QCOMPARE(answerer.seen, QStringList());
+        QVERIFY(readAll(f.folder.filePath(QStringLiteral("largest.txt"))) == program.toUtf8());
+        QVERIFY(editor->Text() == program);
+        QCOMPARE(w.state.ProgramFileName, QStringLiteral("largest.txt"));
+    }
+
+    // A paste into a full program puts nothing in and says so once, in the
+    // words the insert tools use.
+    void pasteIntoAFullProgramSaysSo()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        const QString program = programOfBytes(LargestProgramBytes);
+        w.RtbEdit()->setText(program);
+        QTest::keyClick(w.RtbEdit(), Qt::Key_End, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("000,001\r\n"));
+        ModalAnswerer answerer;
+
+        QTest::keySequence(w.RtbEdit(), QKeySequence::Paste);
+
+        QTRY_COMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.first(), QStringLiteral("message: The program would be larger than the editor holds "
+                                                       "(1 MB or 100000 lines); nothing was inserted."));
+        QVERIFY(w.RtbEdit()->Text() == program);
+        QTest::qWait(50);
+        QCOMPARE(answerer.seen.size(), 1);
     }
 
     // The first file dialog opens in the program's folder; every later one,
