@@ -100,8 +100,11 @@ EditPage::EditPage(QWidget *parent) : QFrame(parent)
     LblPause->setObjectName(QStringLiteral("LblPause"));
     LblPause->setAlignment(Qt::AlignCenter);
     LblPause->setToolTip(QStringLiteral("Tiempo de Pausa / Pause time"));
-    useCompactFont(LblPause);
-    placeTwips(LblPause, 7200, 1260, 615, 255);
+    // The label fills the room between the slider's end and the pause
+    // picture, less a small gap; "5000ms" fits there only a size below the
+    // compact font.
+    useCompactFont(LblPause, 10);
+    placeTwips(LblPause, 7215, 1260, 645, 255);
 
     TglRapid = speedToggle("TglRapid", QStringLiteral("X2"), QStringLiteral("Fast"), 10200, this);
     TglSlow = speedToggle("TglSlow", QStringLiteral(":2"), QStringLiteral("Slow"), 10680, this);
@@ -150,7 +153,7 @@ EditPage::EditPage(QWidget *parent) : QFrame(parent)
     // At a fixed size a new text asks the page for no new layout.
     LblSending->setFixedSize(LblSending->size());
 
-    LblNameEdit = new QLabel(QStringLiteral("Nombre"), this);
+    LblNameEdit = new ElidedLabel(QStringLiteral("Nombre"), this);
     LblNameEdit->setObjectName(QStringLiteral("LblNameEdit"));
     QFont small = LblNameEdit->font();
     small.setPointSizeF(8.25);

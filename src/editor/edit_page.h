@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <array>
 
+#include "platform/elided_label.h"
 #include "platform/program_editor.h"
 #include "platform/servo_slider.h"
 #include "platform/status_label.h"
@@ -56,7 +57,8 @@ public:
     QLabel *Label15;
     StatusLabel *LblSending;
 
-    QLabel *LblNameEdit;
+    // The file's name; its whole path a hover away.
+    ElidedLabel *LblNameEdit;
     QPushButton *EditNew;
     QPushButton *EditOpen;
     QPushButton *EditSave;

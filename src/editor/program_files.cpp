@@ -48,6 +48,7 @@ void FrmProgram::EditNew_Click()
     state.SetupFileName = texts::NoTitleSetup;
     state.ProgramFileName = texts::NoNameProgram;
     FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
+    FrmEdit()->LblNameEdit->setToolTip({});
     state.PauseTicks = 0;
     state.ProgramChanged = false;
     for (int i = 0; i < 16; ++i)
@@ -76,6 +77,7 @@ void FrmProgram::EditOpen_Click()
     state.ProgramChanged = false;
     state.SavedProgramText = RtbEdit()->Text();
     FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
+    FrmEdit()->LblNameEdit->setToolTip(QDir::toNativeSeparators(choice->path));
 }
 
 // Nothing of the document changes unless the file was written.
@@ -94,6 +96,7 @@ bool FrmProgram::EditSave_Click()
     state.ProgramChanged = false;
     state.SavedProgramText = RtbEdit()->Text();
     FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
+    FrmEdit()->LblNameEdit->setToolTip(QDir::toNativeSeparators(choice->path));
     return true;
 }
 

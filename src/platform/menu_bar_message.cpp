@@ -2,16 +2,18 @@
 
 #include <QEvent>
 #include <QMenuBar>
-#include <QPainter>
 #include <algorithm>
 
 namespace pelmora {
 
-MenuBarMessage::MenuBarMessage(QMenuBar *bar) : QLabel(bar), bar_(bar)
+MenuBarMessage::MenuBarMessage(QMenuBar *bar) : ElidedLabel(bar), bar_(bar)
 {
     QPalette warning = palette();
     warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
     setPalette(warning);
+    // A child takes the menu bar's background role, and with it the button
+    // text colour, unless told which role its text has.
+    setForegroundRole(QPalette::WindowText);
     hide();
     bar_->installEventFilter(this);
 }
@@ -19,9 +21,6 @@ MenuBarMessage::MenuBarMessage(QMenuBar *bar) : QLabel(bar), bar_(bar)
 void MenuBarMessage::say(const QString &text)
 {
     setText(text);
-    // As rich text the tooltip wraps its lines, so a long message stays
-    // within a small screen too.
-    setToolTip(text.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
     place();
     setVisible(!text.isEmpty());
 }
@@ -42,15 +41,6 @@ void MenuBarMessage::place()
         menusEnd = std::max(menusEnd, bar_->actionGeometry(menu).right() + 1);
     const int gap = 2 * fontMetrics().averageCharWidth();
     setGeometry(menusEnd + gap, 0, std::max(0, bar_->width() - menusEnd - 2 * gap), bar_->height());
-}
-
-void MenuBarMessage::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
-    const QRect room = contentsRect();
-    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
 }
 
 } // namespace pelmora

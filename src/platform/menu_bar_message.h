@@ -1,15 +1,14 @@
 #pragma once
 // A one-line message in the free part of a menu bar, to the right of its
 // menus, where it takes no room from the window's fixed layout. It shows as
-// much of its text as fits, ending in an ellipsis, and the whole text in its
-// tooltip.
-#include <QLabel>
+// much of its text as fits and the whole text a hover away.
+#include "platform/elided_label.h"
 
 class QMenuBar;
 
 namespace pelmora {
 
-class MenuBarMessage : public QLabel {
+class MenuBarMessage : public ElidedLabel {
     Q_OBJECT
 public:
     explicit MenuBarMessage(QMenuBar *bar);
@@ -19,7 +18,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void place();

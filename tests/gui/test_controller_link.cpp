@@ -173,6 +173,36 @@ private slots:
         QToolTip::hideText();
     }
 
+    // The message stands out from the menus in dark red, whatever colour the
+    // menu bar gives its own texts.
+    void linkMessageIsDarkRed()
+    {
+        WindowFixture f;
+        f.link.failingPorts = {1};
+        FrmProgram &w = f.start();
+        QTest::mouseClick(w.OptComm1(), Qt::LeftButton);
+        QLabel *message = w.linkMessage();
+        QVERIFY(message->isVisible());
+
+        const QImage drawn = w.menuBar()->grab(message->geometry()).toImage();
+        int red = 0;
+        int other = 0;
+        const QColor background = drawn.pixelColor(0, 0);
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c == background)
+                    continue;
+                if (c.red() >= 96 && c.green() < c.red() / 3 && c.blue() < c.red() / 3)
+                    ++red;
+                else if (c.red() < 64)
+                    ++other;
+            }
+        }
+        QVERIFY2(red > 0, "no dark red in the message");
+        QCOMPARE(other, 0);
+    }
+
     void choosingPorts_data()
     {
         QTest::addColumn<bool>("port2Fails");

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include <fcntl.h>
 #include <future>
@@ -643,6 +645,48 @@ private slots:
                                    second.path()};
         QCOMPARE(f.startedIn, expected);
         QVERIFY(!QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("copy.txt"))));
+    }
+
+    // A name longer than its label is shortened with an ellipsis, not cut at
+    // the window's edge, and the file's whole path is a hover away; a new
+    // program has no file, and its name is the hover text.
+    void longProgramNameIsShortenedWholePathAHoverAway()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        w.MenuEdit_Click();
+        QLabel *name = w.FrmEdit()->LblNameEdit;
+        const QString longName = QStringLiteral("walking-with-all-sixteen-servos-and-a-long-name.txt");
+        QVERIFY(name->fontMetrics().horizontalAdvance(longName) > name->contentsRect().width());
+        auto hoverText = [name, &w] {
+            QTest::mouseMove(name, name->rect().center());
+            if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }))
+                return QStringLiteral("(no tooltip)");
+            const QString text = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+            QToolTip::hideText();
+            QTest::mouseMove(w.FrmEdit(), QPoint(1, 1));
+            return QTest::qWaitFor([] { return !QToolTip::isVisible(); }) ? text : QStringLiteral("(tooltip stays)");
+        };
+        auto shown = [name] {
+            QLabel plain(name->parentWidget());
+            plain.setGeometry(name->geometry());
+            plain.setFont(name->font());
+            plain.setText(name->fontMetrics().elidedText(name->text(), Qt::ElideRight, name->contentsRect().width()));
+            return std::pair{name->grab().toImage(), plain.grab().toImage()};
+        };
+
+        f.dialogs.answers.push_back(choice(f.folder, longName));
+        w.EditSave_Click();
+        QCOMPARE(name->text(), longName);
+        const auto [drawn, elided] = shown();
+        QCOMPARE(drawn, elided);
+        QCOMPARE(hoverText(), QDir::toNativeSeparators(f.folder.filePath(longName)));
+
+        w.EditNew_Click();
+        QCOMPARE(hoverText(), QStringLiteral("NoName.txt"));
+        f.dialogs.answers.push_back(choice(f.folder, longName));
+        w.EditOpen_Click();
+        QCOMPARE(hoverText(), QDir::toNativeSeparators(f.folder.filePath(longName)));
     }
 };
 

@@ -1,4 +1,5 @@
 // The tick clock: ticks, the speed toggles, the pause step and the waits of a move.
+#include <QLabel>
 #include <QtTest>
 
 #include "support/window_fixture.h"
@@ -54,6 +55,24 @@ private slots:
         QCOMPARE(int(w.state.PauseTicks), ticks);
         QCOMPARE(w.FrmEdit()->LblPause->text(), label);
         QCOMPARE(f.link.wire(), QStringLiteral("000000")); // the start-up preamble only
+    }
+
+    // Every pause the slider sets, up to "5000ms", is written within its
+    // label, and the label lies clear of the slider and the pause picture.
+    void pauseLabelHoldsEveryStep()
+    {
+        WindowFixture f;
+        FrmProgram &w = f.start();
+        QLabel *label = w.FrmEdit()->LblPause;
+        QVERIFY(!label->geometry().intersects(w.FrmEdit()->GSPausa->geometry()));
+        QVERIFY(!label->geometry().intersects(w.FrmEdit()->Image9->geometry()));
+        for (int step = 0; step <= w.FrmEdit()->GSPausa->maximum(); ++step) {
+            w.FrmEdit()->GSPausa->moveByUser(step);
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(needed <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(label->text()).arg(needed).arg(label->contentsRect().width())));
+        }
+        QCOMPARE(label->text(), QStringLiteral("5000ms"));
     }
 
     // The label always counts 20 ms a tick, whatever the speed.
