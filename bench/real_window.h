@@ -30,7 +30,7 @@ struct RealWindow {
     QtFileDialogs fileDialogs;
     HelpWindowEngine help;
     UrlOpener urls;
-    std::unique_ptr<FrmProgram> window;
+    std::unique_ptr<MainWindow> window;
 
     // Starts the window as the program does; false (and a word on stderr)
     // when there is no pseudo-terminal or port 2 did not hear the preamble.
@@ -42,11 +42,11 @@ struct RealWindow {
         }
         qputenv("PELMORA_COM2", pty.slavePath().toLocal8Bit());
         qputenv("PELMORA_COM1", QDir(folder.path()).filePath(QStringLiteral("no-port-1")).toLocal8Bit());
-        window = std::make_unique<FrmProgram>(Services{
+        window = std::make_unique<MainWindow>(Services{
             link, fileDialogs, help, urls, folder.path(),
             QDir(folder.path()).filePath(QStringLiteral("pelmora2-help.html")), [] {}});
         testing::whenModalOpens([](QWidget *modal) { modal->close(); });
-        window->Form_Load();
+        window->start();
         if (pty.read(3, 2000) != QByteArray(3, '\0')) {
             std::fprintf(stderr, "no preamble on port 2\n");
             return false;

@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
     bench::RealWindow<StampingLink> real;
     if (!real.start())
         return 1;
-    FrmProgram &window = *real.window;
+    MainWindow &window = *real.window;
     StampingLink &link = real.link;
     testing::PseudoTerminal &pty = real.pty;
 
@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
             const char plain[3] = {char(0xFF), char(channel), char(value)};
             sent[k] = Clock::now();
             if (path == SliderMove)
-                window.Servo(channel)->moveByUser(value);
+                window.servoSlider(channel)->moveByUser(value);
             else if (path == LinkWrite)
                 link.write(MoveMessage(channel, value));
             else if (::write(pty.slave(), plain, 3) != 3)

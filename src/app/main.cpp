@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     // Ended from outside, the program leaves as Exit leaves, asking nothing.
     pelmora::TerminationSignals termination;
     QObject::connect(&termination, &pelmora::TerminationSignals::received, endProgram);
-    pelmora::FrmProgram window(std::move(services));
-    window.Form_Load();
+    pelmora::MainWindow window(std::move(services));
+    window.start();
     return QApplication::exec();
 }

@@ -7,7 +7,7 @@
 
 namespace pelmora {
 
-void FrmProgram::MenuCable_Click()
+void MainWindow::showHelpTopics()
 {
     const std::optional<QString> error = services_.help.showContents(services_.helpFile, this);
     if (error) {
@@ -16,20 +16,20 @@ void FrmProgram::MenuCable_Click()
     }
 }
 
-void FrmProgram::MenuAbout_Click()
+void MainWindow::showAbout()
 {
-    FrmAbout about(services_.urls, this);
+    AboutDialog about(services_.urls, this);
     about.exec();
 }
 
-bool FrmProgram::showSavePrompt(Document document)
+bool MainWindow::showSavePrompt(Document document)
 {
     const bool program = document == Document::Program;
-    shared.PromptFileName = program ? state.ProgramFileName : state.SetupFileName;
-    FrmAdvertencia prompt(shared.PromptFileName, [this, program] {
+    shared.promptFileName = program ? state.programFileName : state.setupFileName;
+    SaveChangesPrompt prompt(shared.promptFileName, [this, program] {
         if (program)
-            return EditSave_Click();
-        return MenuSave_Click();
+            return saveProgram();
+        return saveSetup();
     }, this);
     prompt.exec();
     return prompt.answer() != SaveAnswer::SaveFailed;

@@ -13,29 +13,26 @@ namespace pelmora {
 
 class ClickableLabel;
 
-class FrmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    FrmAbout(UrlOpener &urls, QWidget *owner);
+    AboutDialog(UrlOpener &urls, QWidget *owner);
 
-    ClickableLabel *picIcon;
-    QLabel *lblTitle;
-    QLabel *lblVersion;
-    QLabel *Label2;
-    ClickableLabel *lblDescription;
+    ClickableLabel *logoLink;
+    QLabel *titleLabel;
+    QLabel *versionLabel;
+    QLabel *creditLabel;
+    ClickableLabel *mailLink;
     // A control array of one element, index 1.
-    ClickableLabel *LogoQuarvel;
-    std::array<QWidget *, 2> Line1{};
-    QLabel *lblDisclaimer;
-    ClickableLabel *Label1;
-    QPushButton *cmdOK;
+    ClickableLabel *webLink;
+    std::array<QWidget *, 2> separatorLines{};
+    QLabel *disclaimerLabel;
+    ClickableLabel *bottomLink;
+    QPushButton *okButton;
 
-    void Form_Load();
-    void cmdOK_Click();
-    void picIcon_Click();
-    void LogoQuarvel_Click(int Index);
-    void Label1_Click();
-    void lblDescription_Click();
+    void showTitleAndVersion();
+    void openWebPage();
+    void writeMail();
 
 private:
     UrlOpener &urls_;

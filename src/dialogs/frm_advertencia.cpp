@@ -19,58 +19,58 @@ const QString No = QStringLiteral("&No");
 
 } // namespace
 
-FrmAdvertencia::FrmAdvertencia(const QString &promptFileName, std::function<bool()> save, QWidget *owner)
+SaveChangesPrompt::SaveChangesPrompt(const QString &promptFileName, std::function<bool()> save, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       save_(std::move(save))
 {
-    setObjectName(QStringLiteral("FrmAdvertencia"));
+    setObjectName(QStringLiteral("saveChangesPrompt"));
     setWindowTitle(Caption);
     setFixedSize(px(6030), px(1500));
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    placeTwips(Image1, 240, 360, 480, 480);
-    Image1->setPixmap(pictures::question().pixmap(32, 32));
+    questionIcon = new QLabel(this);
+    questionIcon->setObjectName(QStringLiteral("questionIcon"));
+    placeTwips(questionIcon, 240, 360, 480, 480);
+    questionIcon->setPixmap(pictures::question().pixmap(32, 32));
 
-    LblAdvertencia = new QLabel(this);
-    LblAdvertencia->setObjectName(QStringLiteral("LblAdvertencia"));
-    placeTwips(LblAdvertencia, 960, 360, 4335, 495);
-    LblAdvertencia->setText(QuestionStart + promptFileName + QuestionEnd);
+    questionLabel = new QLabel(this);
+    questionLabel->setObjectName(QStringLiteral("questionLabel"));
+    placeTwips(questionLabel, 960, 360, 4335, 495);
+    questionLabel->setText(QuestionStart + promptFileName + QuestionEnd);
 
-    OKButton = new QPushButton(Yes, this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    placeTwips(OKButton, 1440, 960, 1215, 375);
-    OKButton->setDefault(true);
+    yesButton = new QPushButton(Yes, this);
+    yesButton->setObjectName(QStringLiteral("yesButton"));
+    placeTwips(yesButton, 1440, 960, 1215, 375);
+    yesButton->setDefault(true);
 
-    CancelButton = new QPushButton(No, this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    placeTwips(CancelButton, 3240, 960, 1215, 375);
+    noButton = new QPushButton(No, this);
+    noButton->setObjectName(QStringLiteral("noButton"));
+    placeTwips(noButton, 3240, 960, 1215, 375);
 
-    setTabOrder(OKButton, CancelButton);
-    OKButton->setFocus();
+    setTabOrder(yesButton, noButton);
+    yesButton->setFocus();
 
-    connect(OKButton, &QPushButton::clicked, this, &FrmAdvertencia::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &FrmAdvertencia::CancelButton_Click);
+    connect(yesButton, &QPushButton::clicked, this, &SaveChangesPrompt::answerYes);
+    connect(noButton, &QPushButton::clicked, this, &SaveChangesPrompt::answerNo);
 }
 
-void FrmAdvertencia::OKButton_Click()
+void SaveChangesPrompt::answerYes()
 {
     // A save hands control back to the event loop while it writes; a second
     // answer meanwhile would start a second save or close the prompt under it.
-    OKButton->setEnabled(false);
-    CancelButton->setEnabled(false);
+    yesButton->setEnabled(false);
+    noButton->setEnabled(false);
     answer_ = save_() ? SaveAnswer::Saved : SaveAnswer::SaveFailed;
     accept();
 }
 
-void FrmAdvertencia::CancelButton_Click()
+void SaveChangesPrompt::answerNo()
 {
     reject();
 }
 
 // No button answers Escape: the prompt offers Yes and No and nothing that
 // looks like a cancel of the command.
-void FrmAdvertencia::keyPressEvent(QKeyEvent *event)
+void SaveChangesPrompt::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();

@@ -13,23 +13,23 @@ namespace pelmora {
 
 enum class SaveAnswer { Declined, Saved, SaveFailed };
 
-class FrmAdvertencia : public QDialog {
+class SaveChangesPrompt : public QDialog {
     Q_OBJECT
 public:
     // save runs the save of the document that promptFileName names and
     // returns whether it wrote the file.
-    FrmAdvertencia(const QString &promptFileName, std::function<bool()> save, QWidget *owner);
+    SaveChangesPrompt(const QString &promptFileName, std::function<bool()> save, QWidget *owner);
 
     // Declined until the user answers Yes.
     SaveAnswer answer() const { return answer_; }
 
-    QLabel *Image1;
-    QLabel *LblAdvertencia;
-    QPushButton *OKButton;
-    QPushButton *CancelButton;
+    QLabel *questionIcon;
+    QLabel *questionLabel;
+    QPushButton *yesButton;
+    QPushButton *noButton;
 
-    void OKButton_Click();
-    void CancelButton_Click();
+    void answerYes();
+    void answerNo();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

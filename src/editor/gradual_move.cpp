@@ -8,7 +8,7 @@
 
 namespace pelmora {
 
-void FrmProgram::gradualMove(const Pose &targets, const std::function<void()> &betweenSteps)
+void MainWindow::gradualMove(const Pose &targets, const std::function<void()> &betweenSteps)
 {
     holdTimer();
 
@@ -17,7 +17,7 @@ void FrmProgram::gradualMove(const Pose &targets, const std::function<void()> &b
     std::array<double, ChannelCount> start{};
     std::array<int, ChannelCount> target{};
     for (int i = 0; i < ChannelCount; ++i) {
-        start[i] = readNumber(LblPreloadServo(i)->text().toStdU16String());
+        start[i] = readNumber(currentValueLabel(i)->text().toStdU16String());
         target[i] = targets[std::size_t(i)];
     }
     MoveStepper stepper(start, target);
@@ -28,14 +28,14 @@ void FrmProgram::gradualMove(const Pose &targets, const std::function<void()> &b
     for (int pass = 0; pass < stepper.passCount(); ++pass) {
         // A linked partner follows its master inside Servo_Change; only an
         // even channel leads a pair.
-        stepper.runPass([this](int i) { return i % 2 == 0 && TglLink(i)->Value(); },
+        stepper.runPass([this](int i) { return i % 2 == 0 && linkToggle(i)->isOn(); },
                         [this](int i, const MoveStepper::Step &step) {
-                            Servo(i)->setValue(step.whole);
-                            Servo_Change(i);
+                            servoSlider(i)->setPosition(step.whole);
+                            sendPosition(i);
                         });
-        if (state.PauseTicks != 0) {
-            state.TickCountdown = state.PauseTicks;
-            while (state.TickCountdown > 0)
+        if (state.pauseTicks != 0) {
+            state.tickCountdown = state.pauseTicks;
+            while (state.tickCountdown > 0)
                 waitForNextEvent();
         }
         yieldToEventLoop();
@@ -44,9 +44,9 @@ void FrmProgram::gradualMove(const Pose &targets, const std::function<void()> &b
     releaseTimer();
 }
 
-void FrmProgram::GoToStartPose()
+void MainWindow::goToStartPose()
 {
-    gradualMove(state.StartPose);
+    gradualMove(state.startPose);
 }
 
 } // namespace pelmora

@@ -5,14 +5,14 @@
 namespace pelmora {
 
 // Written also for a pause of 0 ticks; the clipboard is left alone.
-void FrmProgram::Image9_Click()
+void MainWindow::insertPause()
 {
-    RtbEdit()->SetFocus();
-    const QString line = QString::fromStdString(delayLineText(state.PauseTicks));
+    programEditor()->takeFocus();
+    const QString line = QString::fromStdString(delayLineText(state.pauseTicks));
     if (!programHasRoomFor(line))
         return;
-    RtbEdit()->setSelText(line);
-    state.ProgramChanged = true;
+    programEditor()->replaceSelection(line);
+    state.programChanged = true;
 }
 
 } // namespace pelmora

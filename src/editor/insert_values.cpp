@@ -23,47 +23,47 @@ double readWithDecimalSeparator(const QString &labelText)
 
 } // namespace
 
-Pose FrmProgram::currentPose() const
+Pose MainWindow::currentPose() const
 {
     Pose pose{};
     for (int i = 0; i < 16; ++i)
-        pose[i] = toByteSaturated(readNumber(LblPreloadServo(i)->text().toStdU16String()));
+        pose[i] = toByteSaturated(readNumber(currentValueLabel(i)->text().toStdU16String()));
     return pose;
 }
 
-void FrmProgram::recordStartPose()
+void MainWindow::recordStartPose()
 {
     for (int i = 0; i < 16; ++i)
-        state.StartPose[i] = toByteSaturated(readWithDecimalSeparator(LblPreloadServo(i)->text()));
+        state.startPose[i] = toByteSaturated(readWithDecimalSeparator(currentValueLabel(i)->text()));
 }
 
 // The clipboard is left alone: the lines go straight in at the caret.
-void FrmProgram::Image7_Click()
+void MainWindow::insertCurrentValues()
 {
-    RtbEdit()->SetFocus();
+    programEditor()->takeFocus();
     // Decided before the selection goes: a selection over the whole text is
     // not an empty program.
-    const bool emptyProgram = RtbEdit()->Text().isEmpty();
+    const bool emptyProgram = programEditor()->text().isEmpty();
 
     std::string lines;
     for (int i = 0; i < 16; ++i) {
-        const QString current = LblPreloadServo(i)->text();
+        const QString current = currentValueLabel(i)->text();
         // Texts are compared, not numbers: "5" and "5  " differ.
-        if (emptyProgram || current != LblPreloadValue(i)->text())
+        if (emptyProgram || current != oldValueLabel(i)->text())
             lines += servoLineText(i, readWithDecimalSeparator(current));
     }
     const QString text = QString::fromStdString(lines);
     if (!programHasRoomFor(text))
         return;
 
-    RtbEdit()->setSelText({});
+    programEditor()->replaceSelection({});
     if (emptyProgram)
         recordStartPose();
     if (!lines.empty())
-        state.ProgramChanged = true;
+        state.programChanged = true;
     for (int i = 0; i < 16; ++i)
-        LblPreloadValue(i)->setText(LblPreloadServo(i)->text());
-    RtbEdit()->setSelText(text);
+        oldValueLabel(i)->setText(currentValueLabel(i)->text());
+    programEditor()->replaceSelection(text);
 }
 
 } // namespace pelmora

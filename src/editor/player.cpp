@@ -17,7 +17,7 @@ namespace pelmora {
 // tick clock from its start to its exit, except while a delay is paused.
 class ProgramRun {
 public:
-    explicit ProgramRun(FrmProgram &window) : w_(window) {}
+    explicit ProgramRun(MainWindow &window) : w_(window) {}
     ~ProgramRun()
     {
         if (holdingTimer_)
@@ -38,10 +38,10 @@ private:
     bool linePause();
     void holdTimer(bool hold);
     void setPosition(std::int64_t position);
-    void status(const QString &text) { w_.FrmEdit()->LblSending->setText(text); }
+    void status(const QString &text) { w_.editPage()->playerStatusLabel->setText(text); }
 
-    FrmProgram &w_;
-    ProgramEditor *editor_ = w_.RtbEdit();
+    MainWindow &w_;
+    ProgramEditor *editor_ = w_.programEditor();
     FormState &state_ = w_.state;
     SteadyCaret steadyCaret_;
     bool holdingTimer_ = false;
@@ -54,19 +54,19 @@ private:
 void ProgramRun::play()
 {
     holdTimer(true);
-    state_.TickCountdown = 0;
-    played_ = editor_->SelText().toStdU16String();
-    const int savedLength = editor_->SelLength();
-    const int savedStart = editor_->SelStart();
-    editor_->SetFocus();
+    state_.tickCountdown = 0;
+    played_ = editor_->selectedText().toStdU16String();
+    const int savedLength = editor_->selectionLength();
+    const int savedStart = editor_->selectionStart();
+    editor_->takeFocus();
     offset_ = savedStart;
     if (played_.empty()) {
-        played_ = editor_->Text().toStdU16String();
+        played_ = editor_->text().toStdU16String();
         offset_ = 0;
     }
     // Positions are 32-bit; a longer text is played up to where they reach.
     length_ = std::min<std::int64_t>(std::int64_t(played_.size()), std::numeric_limits<std::int32_t>::max());
-    state_.PlayLength = std::int32_t(length_);
+    state_.playLength = std::int32_t(length_);
     setPosition(1);
     if (length_ == 0) {
         holdTimer(false);
@@ -75,15 +75,15 @@ void ProgramRun::play()
 
     if (lineLoop() == Exit::Stop) {
         // The caret stays at the start of the line highlighted last.
-        editor_->setSelLength(0);
+        editor_->setSelectionLength(0);
         status(texts::StopStatus);
     } else {
-        editor_->setSelStart(savedStart);
-        editor_->setSelLength(savedLength);
+        editor_->setSelectionStart(savedStart);
+        editor_->setSelectionLength(savedLength);
         status(texts::EndStatus);
     }
     holdTimer(false);
-    editor_->SetFocus();
+    editor_->takeFocus();
 }
 
 ProgramRun::Exit ProgramRun::lineLoop()
@@ -102,7 +102,7 @@ ProgramRun::Exit ProgramRun::lineLoop()
         }
         // The line and its CR, marked at its own place in the box.
         editor_->highlight(int(offset_ + position_ - 1), 8);
-        if (state_.StopRequested)
+        if (state_.stopRequested)
             return Exit::Stop;
         const CommandLine line = readCommandLine(played_, p);
         setPosition(position_ + CommandLineAdvance);
@@ -110,7 +110,7 @@ ProgramRun::Exit ProgramRun::lineLoop()
         if (!carryOut(line))
             return Exit::Stop;
         yieldToEventLoop();
-        if (state_.PauseRequested && !linePause())
+        if (state_.pauseRequested && !linePause())
             return Exit::Stop;
     }
 }
@@ -123,8 +123,8 @@ bool ProgramRun::carryOut(const CommandLine &line)
         return delayWait(line.value);
     case LineKind::Servo:
         // The slider keeps the value within the channel's limits.
-        w_.Servo(line.servo)->setValue(line.value);
-        w_.Servo_Change(line.servo);
+        w_.servoSlider(line.servo)->setPosition(line.value);
+        w_.sendPosition(line.servo);
         return true;
     case LineKind::NoOp:
     case LineKind::OutOfFormat:
@@ -136,19 +136,19 @@ bool ProgramRun::carryOut(const CommandLine &line)
 
 bool ProgramRun::delayWait(std::int16_t ticks)
 {
-    state_.TickCountdown = ticks;
+    state_.tickCountdown = ticks;
     // Most passes end on an event that is no tick (the label's own repaint
     // among them); the label is rewritten only when its count has changed.
     // A count shown is never 0, so 0 stands for none shown yet.
     std::int16_t shown = 0;
-    while (state_.TickCountdown > 0) {
-        if (shown != state_.TickCountdown) {
-            shown = state_.TickCountdown;
+    while (state_.tickCountdown > 0) {
+        if (shown != state_.tickCountdown) {
+            shown = state_.tickCountdown;
             status(texts::DelayStatus + QString::number(shown));
         }
-        if (state_.StopRequested)
+        if (state_.stopRequested)
             return false;
-        if (state_.PauseRequested) {
+        if (state_.pauseRequested) {
             if (!delayPause())
                 return false;
             // The resumed pass ends without waiting for a tick, so the ticks
@@ -168,8 +168,8 @@ bool ProgramRun::delayPause()
 {
     status(texts::PausedStatus);
     holdTimer(false);
-    while (state_.PauseRequested) {
-        if (state_.StopRequested)
+    while (state_.pauseRequested) {
+        if (state_.stopRequested)
             return false;
         waitForNextEvent();
     }
@@ -181,8 +181,8 @@ bool ProgramRun::delayPause()
 bool ProgramRun::linePause()
 {
     status(texts::PausedStatus);
-    while (state_.PauseRequested) {
-        if (state_.StopRequested)
+    while (state_.pauseRequested) {
+        if (state_.stopRequested)
             return false;
         waitForNextEvent();
     }
@@ -203,33 +203,33 @@ void ProgramRun::holdTimer(bool hold)
 void ProgramRun::setPosition(std::int64_t position)
 {
     position_ = position;
-    state_.PlayPosition = std::int32_t(std::min<std::int64_t>(position, std::numeric_limits<std::int32_t>::max()));
+    state_.playPosition = std::int32_t(std::min<std::int64_t>(position, std::numeric_limits<std::int32_t>::max()));
 }
 
-void FrmProgram::CmdPlay_Click()
+void MainWindow::play()
 {
     // A second Play during a run is ignored: two runs would share the
     // highlight, the status and the clock.
     if (playing_)
         return;
     playing_ = true;
-    state.PauseRequested = false;
-    state.StopRequested = false;
-    GoToStartPose();
+    state.pauseRequested = false;
+    state.stopRequested = false;
+    goToStartPose();
     ProgramRun(*this).play();
     playing_ = false;
 }
 
-void FrmProgram::CmdPause_Click()
+void MainWindow::pause()
 {
-    state.PauseRequested = !state.PauseRequested;
-    RtbEdit()->SetFocus();
+    state.pauseRequested = !state.pauseRequested;
+    programEditor()->takeFocus();
     yieldToEventLoop();
 }
 
-void FrmProgram::CmdStop_Click()
+void MainWindow::stop()
 {
-    state.StopRequested = true;
+    state.stopRequested = true;
     yieldToEventLoop();
 }
 

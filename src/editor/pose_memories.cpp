@@ -18,28 +18,28 @@ std::uint8_t storedByte(double sliderValue)
 
 } // namespace
 
-void FrmProgram::TglMemo_Click(int m)
+void MainWindow::storeMemory(int m)
 {
     for (int i = 0; i < 16; ++i)
-        state.PoseMemory[std::size_t(m)][std::size_t(i)] = storedByte(Servo(i)->Value());
+        state.poseMemories[std::size_t(m)][std::size_t(i)] = storedByte(servoSlider(i)->position());
     for (int j = 0; j < 20; ++j)
-        TglMemo(j)->setValue(false);
-    TglMemo(m)->setValue(true);
-    state.SetupChanged = true;
+        memoryStoreToggle(j)->setOn(false);
+    memoryStoreToggle(m)->setOn(true);
+    state.setupChanged = true;
 }
 
-void FrmProgram::TglPlay_Click(int m)
+void MainWindow::recallMemory(int m)
 {
-    gradualMove(state.PoseMemory[std::size_t(m)], [this, m] {
+    gradualMove(state.poseMemories[std::size_t(m)], [this, m] {
         for (int j = 0; j < 20; ++j)
-            TglPlay(j)->setValue(false);
-        TglPlay(m)->setValue(true);
+            memoryRecallToggle(j)->setOn(false);
+        memoryRecallToggle(m)->setOn(true);
     });
 }
 
-void FrmProgram::TxtNameMemo_Change(int)
+void MainWindow::onMemoryNameEdited(int)
 {
-    state.SetupChanged = true;
+    state.setupChanged = true;
 }
 
 } // namespace pelmora

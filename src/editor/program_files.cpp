@@ -17,86 +17,86 @@ FileDialogRequest programFileRequest(const QString &title, const QString &fileNa
 }
 
 // Returns whether the command that asked may go on.
-bool offerToSaveProgram(FrmProgram &window)
+bool offerToSaveProgram(MainWindow &window)
 {
-    return !window.state.ProgramChanged || window.showSavePrompt(Document::Program);
+    return !window.state.programChanged || window.showSavePrompt(Document::Program);
 }
 
 // A file that could not be read or written must not pass for success.
-void reportFileProblem(FrmProgram &window, const QString &text, const QString &path, const QString &reason)
+void reportFileProblem(MainWindow &window, const QString &text, const QString &path, const QString &reason)
 {
     QMessageBox::warning(&window, texts::Caption.trimmed(), text.arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace
 
-void FrmProgram::CheckProgramChanged()
+void MainWindow::noteEdits()
 {
     // Never clears the flag: lines an insert tool put in stay a change even
     // when the text has come back to what was saved.
-    if (RtbEdit()->Text() != state.SavedProgramText)
-        state.ProgramChanged = true;
+    if (programEditor()->text() != state.savedProgramText)
+        state.programChanged = true;
 }
 
 // The panel setup is left as it stands, changed or not: a new program does
 // not touch the panel, so its unsaved changes must still be offered for saving.
-void FrmProgram::EditNew_Click()
+void MainWindow::newProgram()
 {
-    CheckProgramChanged();
+    noteEdits();
     if (!offerToSaveProgram(*this))
         return;
-    state.SetupFileName = texts::NoTitleSetup;
-    state.ProgramFileName = texts::NoNameProgram;
-    FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
-    FrmEdit()->LblNameEdit->setToolTip({});
-    state.PauseTicks = 0;
-    state.ProgramChanged = false;
+    state.setupFileName = texts::NoTitleSetup;
+    state.programFileName = texts::NoNameProgram;
+    editPage()->programNameLabel->setText(state.programFileName);
+    editPage()->programNameLabel->setToolTip({});
+    state.pauseTicks = 0;
+    state.programChanged = false;
     for (int i = 0; i < 16; ++i)
-        LblPreloadValue(i)->clear();
-    RtbEdit()->setText({});
-    state.SavedProgramText = RtbEdit()->Text();
+        oldValueLabel(i)->clear();
+    programEditor()->setText({});
+    state.savedProgramText = programEditor()->text();
     yieldToEventLoop();
 }
 
 // Nothing of the document changes unless the file was loaded.
-void FrmProgram::EditOpen_Click()
+void MainWindow::openProgram()
 {
-    CheckProgramChanged();
+    noteEdits();
     if (!offerToSaveProgram(*this))
         return;
     const auto choice = services_.fileDialogs.showOpen(
-        programFileRequest(texts::OpenProgramTitle, state.ProgramFileName), this);
+        programFileRequest(texts::OpenProgramTitle, state.programFileName), this);
     if (!choice)
         return;
     QString reason;
-    if (!RtbEdit()->LoadFile(choice->path, &reason)) {
+    if (!programEditor()->loadFile(choice->path, &reason)) {
         reportFileProblem(*this, texts::ProgramOpenFailed, choice->path, reason);
         return;
     }
-    state.ProgramFileName = choice->title;
-    state.ProgramChanged = false;
-    state.SavedProgramText = RtbEdit()->Text();
-    FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
-    FrmEdit()->LblNameEdit->setToolTip(QDir::toNativeSeparators(choice->path));
+    state.programFileName = choice->title;
+    state.programChanged = false;
+    state.savedProgramText = programEditor()->text();
+    editPage()->programNameLabel->setText(state.programFileName);
+    editPage()->programNameLabel->setToolTip(QDir::toNativeSeparators(choice->path));
 }
 
 // Nothing of the document changes unless the file was written.
-bool FrmProgram::EditSave_Click()
+bool MainWindow::saveProgram()
 {
     const auto choice = services_.fileDialogs.showSave(
-        programFileRequest(texts::SaveProgramTitle, state.ProgramFileName), this);
+        programFileRequest(texts::SaveProgramTitle, state.programFileName), this);
     if (!choice)
         return false;
     QString reason;
-    if (!RtbEdit()->SaveFile(choice->path, &reason)) {
+    if (!programEditor()->saveFile(choice->path, &reason)) {
         reportFileProblem(*this, texts::ProgramSaveFailed, choice->path, reason);
         return false;
     }
-    state.ProgramFileName = choice->title;
-    state.ProgramChanged = false;
-    state.SavedProgramText = RtbEdit()->Text();
-    FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
-    FrmEdit()->LblNameEdit->setToolTip(QDir::toNativeSeparators(choice->path));
+    state.programFileName = choice->title;
+    state.programChanged = false;
+    state.savedProgramText = programEditor()->text();
+    editPage()->programNameLabel->setText(state.programFileName);
+    editPage()->programNameLabel->setToolTip(QDir::toNativeSeparators(choice->path));
     return true;
 }
 

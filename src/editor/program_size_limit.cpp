@@ -7,15 +7,15 @@
 
 namespace pelmora {
 
-bool FrmProgram::programHasRoomFor(const QString &text)
+bool MainWindow::programHasRoomFor(const QString &text)
 {
-    if (RtbEdit()->fitsInPlaceOfSelection(text))
+    if (programEditor()->fitsInPlaceOfSelection(text))
         return true;
     reportProgramTooLarge();
     return false;
 }
 
-void FrmProgram::reportProgramTooLarge()
+void MainWindow::reportProgramTooLarge()
 {
     QMessageBox::warning(this, texts::Caption.trimmed(),
                          texts::ProgramTooLarge.arg(LargestProgramBytes / (1024 * 1024)).arg(MostProgramLines));

@@ -11,16 +11,16 @@ namespace pelmora {
 // The passes of a gradual move from the pose last written into the program
 // to the current one, written as lines instead of sent. The clipboard is
 // left alone.
-void FrmProgram::Image1_Click()
+void MainWindow::insertSmoothMovement()
 {
-    RtbEdit()->SetFocus();
+    programEditor()->takeFocus();
     const Pose current = currentPose();
 
     std::array<double, ChannelCount> start{};
     std::array<int, ChannelCount> target{};
     std::array<QString, ChannelCount> oldValues;
     for (int i = 0; i < ChannelCount; ++i) {
-        oldValues[i] = LblPreloadValue(i)->text();
+        oldValues[i] = oldValueLabel(i)->text();
         start[i] = readNumber(oldValues[i].toStdU16String());
         target[i] = current[i];
     }
@@ -35,8 +35,8 @@ void FrmProgram::Image1_Click()
     const auto visitEvery = [](int) { return false; };
     for (int pass = 0; pass < stepper.passCount(); ++pass) {
         stepper.runPass(visitEvery, writeStep);
-        if (state.PauseTicks != 0)
-            lines += delayLineText(state.PauseTicks);
+        if (state.pauseTicks != 0)
+            lines += delayLineText(state.pauseTicks);
     }
     // The whole movement is written before anything changes, so that one
     // too large for the program leaves it, the old values and the start
@@ -45,15 +45,15 @@ void FrmProgram::Image1_Click()
     if (!programHasRoomFor(text))
         return;
 
-    RtbEdit()->setSelText({});
+    programEditor()->replaceSelection({});
     // Decided after the selection went: a selection over the whole text
     // leaves an empty program, which records the start pose.
-    if (RtbEdit()->Text().isEmpty())
+    if (programEditor()->text().isEmpty())
         recordStartPose();
-    state.ProgramChanged = true;
+    state.programChanged = true;
     for (int i = 0; i < ChannelCount; ++i)
-        LblPreloadValue(i)->setText(oldValues[i]);
-    RtbEdit()->setSelText(text);
+        oldValueLabel(i)->setText(oldValues[i]);
+    programEditor()->replaceSelection(text);
 }
 
 } // namespace pelmora

@@ -17,9 +17,9 @@ namespace {
 void applySpeedToggle(TickTimer &timer, const ToggleButton &clicked, int period,
                       std::initializer_list<ToggleButton *> rivals)
 {
-    if (clicked.Value()) {
+    if (clicked.isOn()) {
         for (ToggleButton *rival : rivals)
-            rival->setValue(false);
+            rival->setOn(false);
         timer.setInterval(period);
     } else {
         timer.setInterval(TickPeriodNormal);
@@ -29,49 +29,49 @@ void applySpeedToggle(TickTimer &timer, const ToggleButton &clicked, int period,
 
 } // namespace
 
-void FrmProgram::Timer1_Timer()
+void MainWindow::onTick()
 {
-    state.TickCountdown = countDown(state.TickCountdown);
+    state.tickCountdown = countDown(state.tickCountdown);
 }
 
-void FrmProgram::TglRapid_Click()
+void MainWindow::onFastToggled()
 {
-    applySpeedToggle(*Timer1(), *FrmEdit()->TglRapid, TickPeriodFast, {FrmEdit()->TglSlow, FrmEdit()->TglSlow2});
+    applySpeedToggle(*tickTimer(), *editPage()->fastToggle, TickPeriodFast, {editPage()->slowToggle, editPage()->slowerToggle});
 }
 
-void FrmProgram::TglSlow_Click()
+void MainWindow::onSlowToggled()
 {
-    applySpeedToggle(*Timer1(), *FrmEdit()->TglSlow, TickPeriodSlow, {FrmEdit()->TglRapid, FrmEdit()->TglSlow2});
+    applySpeedToggle(*tickTimer(), *editPage()->slowToggle, TickPeriodSlow, {editPage()->fastToggle, editPage()->slowerToggle});
 }
 
-void FrmProgram::TglSlow2_Click()
+void MainWindow::onSlowerToggled()
 {
-    applySpeedToggle(*Timer1(), *FrmEdit()->TglSlow2, TickPeriodVerySlow, {FrmEdit()->TglRapid, FrmEdit()->TglSlow});
+    applySpeedToggle(*tickTimer(), *editPage()->slowerToggle, TickPeriodVerySlow, {editPage()->fastToggle, editPage()->slowToggle});
 }
 
-void FrmProgram::GSPausa_Change()
+void MainWindow::onPauseStepChanged()
 {
-    const auto step = toByte(FrmEdit()->GSPausa->Value());
+    const auto step = toByte(editPage()->pauseStepSlider->position());
     if (step && *step < PauseStepTable.size())
-        state.PauseTicks = PauseStepTable[*step];
-    FrmEdit()->LblPause->setText(QString::fromStdString(pauseLabelText(state.PauseTicks)));
+        state.pauseTicks = PauseStepTable[*step];
+    editPage()->pauseStepLabel->setText(QString::fromStdString(pauseLabelText(state.pauseTicks)));
 }
 
 // Moves and runs can nest inside each other's yields and all wait on the one
 // clock. Counting the holders keeps it ticking until the outermost of them
 // ends; stopping it when an inner one ends would starve the outer one's waits.
-void FrmProgram::holdTimer()
+void MainWindow::holdTimer()
 {
     ++timerHolders_;
-    Timer1()->setEnabled(true);
+    tickTimer()->setRunning(true);
 }
 
-void FrmProgram::releaseTimer()
+void MainWindow::releaseTimer()
 {
     if (timerHolders_ > 0)
         --timerHolders_;
     if (timerHolders_ == 0)
-        Timer1()->setEnabled(false);
+        tickTimer()->setRunning(false);
 }
 
 } // namespace pelmora

@@ -13,17 +13,17 @@ QString linkUnusable(const QString &what)
 
 } // namespace
 
-void FrmProgram::reportOpenFailure(const QString &reason)
+void MainWindow::reportOpenFailure(const QString &reason)
 {
     reportLinkProblem(linkUnusable(QStringLiteral("The servo controller link could not be opened (%1).").arg(reason)));
 }
 
-void FrmProgram::reportLinkLost(const QString &reason)
+void MainWindow::reportLinkLost(const QString &reason)
 {
     reportLinkProblem(linkUnusable(QStringLiteral("The servo controller link was closed (%1).").arg(reason)));
 }
 
-void FrmProgram::openPort()
+void MainWindow::openPort()
 {
     QString error;
     if (services_.link.open(&error))
@@ -34,7 +34,7 @@ void FrmProgram::openPort()
 
 // The preamble is the first thing the board hears after an opening; a device
 // that opens but does not take it cannot be used either.
-bool FrmProgram::writePreamble(QString *why)
+bool MainWindow::writePreamble(QString *why)
 {
     SerialLink &link = services_.link;
     const QMetaObject::Connection refusal =
@@ -44,11 +44,11 @@ bool FrmProgram::writePreamble(QString *why)
     return link.isOpen();
 }
 
-void FrmProgram::openControllerLink()
+void MainWindow::openControllerLink()
 {
     SerialLink &link = services_.link;
-    state.CommPortNumber = 2;
-    link.setPortNumber(state.CommPortNumber);
+    state.commPort = 2;
+    link.setPortNumber(state.commPort);
     yieldToEventLoop();
     QString port2Error;
     const bool port2Opened = link.open(&port2Error);
@@ -59,8 +59,8 @@ void FrmProgram::openControllerLink()
 
     // Fallback to port 1, for a port 2 that did not open or did not take the
     // preamble.
-    state.CommPortNumber = 1;
-    link.setPortNumber(state.CommPortNumber);
+    state.commPort = 1;
+    link.setPortNumber(state.commPort);
     yieldToEventLoop();
     QString port1Error;
     if (link.open(&port1Error) && writePreamble(&port1Error))
@@ -68,7 +68,7 @@ void FrmProgram::openControllerLink()
     else
         reportOpenFailure(port2Error + QStringLiteral("; ") + port1Error);
     yieldToEventLoop();
-    OptComm2()->setEnabled(false);
+    port2Button()->setEnabled(false);
     // Start-up resumes after the step that failed: after the opening of port 2
     // that is the preamble, so port 1 hears it twice; after the preamble, the
     // yield that follows it.
@@ -79,27 +79,27 @@ void FrmProgram::openControllerLink()
 
 // The port choice closes and reopens without a preamble; messages written
 // during its yields find the port closed and are dropped.
-void FrmProgram::switchPort(int port)
+void MainWindow::switchPort(int port)
 {
-    state.CommPortNumber = std::int16_t(port);
+    state.commPort = std::int16_t(port);
     services_.link.close();
     yieldToEventLoop();
     yieldToEventLoop();
-    services_.link.setPortNumber(state.CommPortNumber);
+    services_.link.setPortNumber(state.commPort);
     yieldToEventLoop();
     openPort();
 }
 
-void FrmProgram::OptComm1_Click()
+void MainWindow::choosePort1()
 {
-    if (state.CommPortNumber == 2)
+    if (state.commPort == 2)
         switchPort(1);
-    state.SetupChanged = true;
+    state.setupChanged = true;
 }
 
-void FrmProgram::OptComm2_Click()
+void MainWindow::choosePort2()
 {
-    if (state.CommPortNumber == 1)
+    if (state.commPort == 1)
         switchPort(2);
 }
 

@@ -12,10 +12,10 @@
 
 namespace pelmora {
 
-FrmProgram::FrmProgram(Services services, QWidget *parent)
+MainWindow::MainWindow(Services services, QWidget *parent)
     : QMainWindow(parent), services_(std::move(services))
 {
-    setObjectName(QStringLiteral("FrmProgram"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(texts::Caption);
     setWindowIcon(pictures::programIcon());
 
@@ -28,26 +28,26 @@ FrmProgram::FrmProgram(Services services, QWidget *parent)
     // The edit page is in front when the window opens.
     setup_->hide();
     timer_ = new TickTimer(this);
-    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setObjectName(QStringLiteral("tickTimer"));
 
     buildMenus();
     linkMessage_ = new MenuBarMessage(menuBar());
-    linkMessage_->setObjectName(QStringLiteral("LinkMessage"));
+    linkMessage_->setObjectName(QStringLiteral("linkMessage"));
     connectControls();
-    connect(&services_.link, &SerialLink::problem, this, &FrmProgram::reportLinkLost);
+    connect(&services_.link, &SerialLink::problem, this, &MainWindow::reportLinkLost);
 
     // The window keeps its size: the panel's layout is fixed.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-FrmProgram::~FrmProgram() = default;
+MainWindow::~MainWindow() = default;
 
-std::array<QAction *, 9> FrmProgram::shortcutItems() const
+std::array<QAction *, 9> MainWindow::shortcutItems() const
 {
-    return {MenuOpen, MenuSave, MenuNuevoPGM, MenuOpenPGM, MenuSavePGM, MenuExit, MenuSetup, MenuEdit, MenuCable};
+    return {openSetupAction, saveSetupAction, newProgramAction, openProgramAction, saveProgramAction, exitAction, setupPageAction, editPageAction, helpTopicsAction};
 }
 
-void FrmProgram::buildMenus()
+void MainWindow::buildMenus()
 {
     auto item = [this](QMenu *menu, const QString &caption, const char *name, const QKeySequence &keys,
                        auto handler) {
@@ -58,26 +58,26 @@ void FrmProgram::buildMenus()
         return action;
     };
 
-    MenuFile = menuBar()->addMenu(texts::MenuFile);
-    MenuFile->setObjectName(QStringLiteral("MenuFile"));
-    MenuOpen = item(MenuFile, texts::MenuOpen, "MenuOpen", QKeySequence(Qt::CTRL | Qt::Key_O), &FrmProgram::MenuOpen_Click);
-    MenuSave = item(MenuFile, texts::MenuSave, "MenuSave", QKeySequence(Qt::CTRL | Qt::Key_S), &FrmProgram::MenuSave_Click);
-    Barra = MenuFile->addSeparator();
-    Barra->setObjectName(QStringLiteral("Barra"));
-    MenuNuevoPGM = item(MenuFile, texts::MenuNuevoPGM, "MenuNuevoPGM", QKeySequence(Qt::Key_F4), &FrmProgram::MenuNuevoPGM_Click);
-    MenuOpenPGM = item(MenuFile, texts::MenuOpenPGM, "MenuOpenPGM", QKeySequence(Qt::Key_F8), &FrmProgram::MenuOpenPGM_Click);
-    MenuSavePGM = item(MenuFile, texts::MenuSavePGM, "MenuSavePGM", QKeySequence(Qt::Key_F12), &FrmProgram::MenuSavePGM_Click);
-    MenuExit = item(MenuFile, texts::MenuExit, "MenuExit", QKeySequence(Qt::CTRL | Qt::Key_Q), &FrmProgram::MenuExit_Click);
+    fileMenu = menuBar()->addMenu(texts::FileMenu);
+    fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    openSetupAction = item(fileMenu, texts::OpenSetupItem, "openSetupAction", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openSetup);
+    saveSetupAction = item(fileMenu, texts::SaveSetupItem, "saveSetupAction", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveSetup);
+    fileSeparator = fileMenu->addSeparator();
+    fileSeparator->setObjectName(QStringLiteral("Barra"));
+    newProgramAction = item(fileMenu, texts::NewProgramItem, "newProgramAction", QKeySequence(Qt::Key_F4), &MainWindow::newProgramFromMenu);
+    openProgramAction = item(fileMenu, texts::OpenProgramItem, "openProgramAction", QKeySequence(Qt::Key_F8), &MainWindow::openProgramFromMenu);
+    saveProgramAction = item(fileMenu, texts::SaveProgramItem, "saveProgramAction", QKeySequence(Qt::Key_F12), &MainWindow::saveProgramFromMenu);
+    exitAction = item(fileMenu, texts::ExitItem, "exitAction", QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::leave);
 
-    MenuCon = menuBar()->addMenu(texts::MenuCon);
-    MenuCon->setObjectName(QStringLiteral("MenuCon"));
-    MenuSetup = item(MenuCon, texts::MenuSetup, "MenuSetup", QKeySequence(Qt::CTRL | Qt::Key_C), &FrmProgram::MenuSetup_Click);
-    MenuEdit = item(MenuCon, texts::MenuEdit, "MenuEdit", QKeySequence(Qt::CTRL | Qt::Key_E), &FrmProgram::MenuEdit_Click);
+    controlMenu = menuBar()->addMenu(texts::ControlMenu);
+    controlMenu->setObjectName(QStringLiteral("controlMenu"));
+    setupPageAction = item(controlMenu, texts::SetupPageItem, "setupPageAction", QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::showSetupPage);
+    editPageAction = item(controlMenu, texts::EditPageItem, "editPageAction", QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::showEditPage);
 
-    MenuAyuda = menuBar()->addMenu(texts::MenuAyuda);
-    MenuAyuda->setObjectName(QStringLiteral("MenuAyuda"));
-    MenuCable = item(MenuAyuda, texts::MenuCable, "MenuCable", QKeySequence(Qt::Key_F1), &FrmProgram::MenuCable_Click);
-    MenuAbout = item(MenuAyuda, texts::MenuAbout, "MenuAbout", QKeySequence(), &FrmProgram::MenuAbout_Click);
+    helpMenu = menuBar()->addMenu(texts::HelpMenu);
+    helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    helpTopicsAction = item(helpMenu, texts::HelpTopicsItem, "helpTopicsAction", QKeySequence(Qt::Key_F1), &MainWindow::showHelpTopics);
+    aboutAction = item(helpMenu, texts::AboutItem, "aboutAction", QKeySequence(), &MainWindow::showAbout);
 
     for (QAction *action : shortcutItems())
         action->setShortcutContext(Qt::ApplicationShortcut);
@@ -86,7 +86,7 @@ void FrmProgram::buildMenus()
     qApp->installEventFilter(this);
 }
 
-bool FrmProgram::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
@@ -118,46 +118,46 @@ bool FrmProgram::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void FrmProgram::connectControls()
+void MainWindow::connectControls()
 {
     for (int i = 0; i < 16; ++i) {
-        connect(Servo(i), &ServoSlider::userChanged, this, [this, i] { Servo_Change(i); });
-        connect(ScrServo(i), &QScrollBar::valueChanged, this, [this, i] { ScrServo_Change(i); });
-        connect(TxtNameServo(i), &QLineEdit::textChanged, this, [this, i] { TxtNameServo_Change(i); });
-        connect(ServoON(i), &ToggleButton::Click, this, [this, i] { ServoON_Click(i); });
-        connect(ScrLiMax(i), &QScrollBar::valueChanged, this, [this, i] { ScrLiMax_Change(i); });
-        connect(ScrLiMin(i), &QScrollBar::valueChanged, this, [this, i] { ScrLiMin_Change(i); });
-        connect(TglLink(i), &ToggleButton::Click, this, [this, i] { TglLink_Click(i); });
-        connect(TglInv(i), &ToggleButton::Click, this, [this, i] { TglInv_Click(i); });
+        connect(servoSlider(i), &ServoSlider::userChanged, this, [this, i] { sendPosition(i); });
+        connect(nudgeBar(i), &QScrollBar::valueChanged, this, [this, i] { onNudgeBarChanged(i); });
+        connect(servoNameBox(i), &QLineEdit::textChanged, this, [this, i] { onServoNameEdited(i); });
+        connect(servoOnToggle(i), &ToggleButton::clickedByUser, this, [this, i] { onServoOnToggled(i); });
+        connect(upperLimitBar(i), &QScrollBar::valueChanged, this, [this, i] { onUpperLimitChanged(i); });
+        connect(lowerLimitBar(i), &QScrollBar::valueChanged, this, [this, i] { onLowerLimitChanged(i); });
+        connect(linkToggle(i), &ToggleButton::clickedByUser, this, [this, i] { onLinkToggled(i); });
+        connect(invertToggle(i), &ToggleButton::clickedByUser, this, [this, i] { onInvertToggled(i); });
     }
-    connect(OptComm1(), &QRadioButton::clicked, this, &FrmProgram::OptComm1_Click);
-    connect(OptComm2(), &QRadioButton::clicked, this, &FrmProgram::OptComm2_Click);
+    connect(port1Button(), &QRadioButton::clicked, this, &MainWindow::choosePort1);
+    connect(port2Button(), &QRadioButton::clicked, this, &MainWindow::choosePort2);
 
-    connect(timer_, &TickTimer::Timer, this, &FrmProgram::Timer1_Timer);
-    connect(edit_->TglRapid, &ToggleButton::Click, this, &FrmProgram::TglRapid_Click);
-    connect(edit_->TglSlow, &ToggleButton::Click, this, &FrmProgram::TglSlow_Click);
-    connect(edit_->TglSlow2, &ToggleButton::Click, this, &FrmProgram::TglSlow2_Click);
-    connect(edit_->GSPausa, &ServoSlider::userChanged, this, &FrmProgram::GSPausa_Change);
+    connect(timer_, &TickTimer::tick, this, &MainWindow::onTick);
+    connect(edit_->fastToggle, &ToggleButton::clickedByUser, this, &MainWindow::onFastToggled);
+    connect(edit_->slowToggle, &ToggleButton::clickedByUser, this, &MainWindow::onSlowToggled);
+    connect(edit_->slowerToggle, &ToggleButton::clickedByUser, this, &MainWindow::onSlowerToggled);
+    connect(edit_->pauseStepSlider, &ServoSlider::userChanged, this, &MainWindow::onPauseStepChanged);
     for (int m = 0; m < 20; ++m) {
-        connect(TglMemo(m), &ToggleButton::Click, this, [this, m] { TglMemo_Click(m); });
-        connect(TglPlay(m), &ToggleButton::Click, this, [this, m] { TglPlay_Click(m); });
-        connect(TxtNameMemo(m), &QLineEdit::textChanged, this, [this, m] { TxtNameMemo_Change(m); });
+        connect(memoryStoreToggle(m), &ToggleButton::clickedByUser, this, [this, m] { storeMemory(m); });
+        connect(memoryRecallToggle(m), &ToggleButton::clickedByUser, this, [this, m] { recallMemory(m); });
+        connect(memoryNameBox(m), &QLineEdit::textChanged, this, [this, m] { onMemoryNameEdited(m); });
     }
 
-    connect(edit_->CmdPlay, &QPushButton::clicked, this, &FrmProgram::CmdPlay_Click);
-    connect(edit_->CmdPause, &QPushButton::clicked, this, &FrmProgram::CmdPause_Click);
-    connect(edit_->CmdStop, &QPushButton::clicked, this, &FrmProgram::CmdStop_Click);
-    connect(edit_->Image7, &QToolButton::clicked, this, &FrmProgram::Image7_Click);
-    connect(edit_->Image1, &QToolButton::clicked, this, &FrmProgram::Image1_Click);
-    connect(edit_->Image9, &QToolButton::clicked, this, &FrmProgram::Image9_Click);
+    connect(edit_->playButton, &QPushButton::clicked, this, &MainWindow::play);
+    connect(edit_->pauseButton, &QPushButton::clicked, this, &MainWindow::pause);
+    connect(edit_->stopButton, &QPushButton::clicked, this, &MainWindow::stop);
+    connect(edit_->insertValuesButton, &QToolButton::clicked, this, &MainWindow::insertCurrentValues);
+    connect(edit_->smoothMovementButton, &QToolButton::clicked, this, &MainWindow::insertSmoothMovement);
+    connect(edit_->insertPauseButton, &QToolButton::clicked, this, &MainWindow::insertPause);
     // Queued: the message waits until a drop that was refused has ended.
-    connect(RtbEdit(), &ProgramEditor::insertionRefused, this, &FrmProgram::reportProgramTooLarge, Qt::QueuedConnection);
-    connect(edit_->EditNew, &QPushButton::clicked, this, &FrmProgram::EditNew_Click);
-    connect(edit_->EditOpen, &QPushButton::clicked, this, &FrmProgram::EditOpen_Click);
-    connect(edit_->EditSave, &QPushButton::clicked, this, &FrmProgram::EditSave_Click);
+    connect(programEditor(), &ProgramEditor::insertionRefused, this, &MainWindow::reportProgramTooLarge, Qt::QueuedConnection);
+    connect(edit_->newProgramButton, &QPushButton::clicked, this, &MainWindow::newProgram);
+    connect(edit_->openProgramButton, &QPushButton::clicked, this, &MainWindow::openProgram);
+    connect(edit_->saveProgramButton, &QPushButton::clicked, this, &MainWindow::saveProgram);
 }
 
-void FrmProgram::reportLinkProblem(const QString &text)
+void MainWindow::reportLinkProblem(const QString &text)
 {
     linkMessage_->say(text);
 }

@@ -26,29 +26,29 @@ namespace pelmora {
 using Pose = std::array<std::uint8_t, 16>;
 
 // The variables the main window shares with its dialogs.
-struct QuarvelSSC {
-    QString PromptFileName;
+struct PromptNames {
+    QString promptFileName;
 };
 
 // The form variables of the main window.
 struct FormState {
-    std::int16_t CommPortNumber = 2;
-    std::int16_t FilePortNumber = 0;
-    QString SetupFileName;
-    QString ProgramFileName;
-    QString SavedProgramText;
-    bool SetupChanged = false;
-    bool ProgramChanged = false;
-    std::int16_t PauseTicks = 0;
-    std::int16_t TickCountdown = 0;
-    std::array<Pose, 20> PoseMemory{};
-    Pose StartPose{};
-    std::array<std::int16_t, 16> NudgeBarLast{};
-    std::array<std::int16_t, 16> LinkOffset{};
-    std::int32_t PlayLength = 0;
-    std::int32_t PlayPosition = 0;
-    bool PauseRequested = false;
-    bool StopRequested = false;
+    std::int16_t commPort = 2;
+    std::int16_t filePort = 0;
+    QString setupFileName;
+    QString programFileName;
+    QString savedProgramText;
+    bool setupChanged = false;
+    bool programChanged = false;
+    std::int16_t pauseTicks = 0;
+    std::int16_t tickCountdown = 0;
+    std::array<Pose, 20> poseMemories{};
+    Pose startPose{};
+    std::array<std::int16_t, 16> nudgeBarLast{};
+    std::array<std::int16_t, 16> linkOffsets{};
+    std::int32_t playLength = 0;
+    std::int32_t playPosition = 0;
+    bool pauseRequested = false;
+    bool stopRequested = false;
 };
 
 // What the window needs from outside; tests pass fakes.
@@ -66,99 +66,99 @@ struct Services {
 // Which document a save-changes prompt was raised for.
 enum class Document { Program, Setup };
 
-class FrmProgram : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit FrmProgram(Services services, QWidget *parent = nullptr);
-    ~FrmProgram() override;
+    explicit MainWindow(Services services, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Controls, named as the handlers name them.
-    ServoSlider *Servo(int i) const { return panel_->columns[i]->Servo; }
-    QScrollBar *ScrServo(int i) const { return panel_->columns[i]->ScrServo; }
-    QLineEdit *TxtNameServo(int i) const { return panel_->columns[i]->TxtNameServo; }
-    ToggleButton *ServoON(int i) const { return panel_->columns[i]->ServoON; }
-    QScrollBar *ScrLiMax(int i) const { return setup_->limits[i]->ScrLiMax; }
-    QScrollBar *ScrLiMin(int i) const { return setup_->limits[i]->ScrLiMin; }
-    QLabel *LblMax(int i) const { return setup_->limits[i]->LblMax; }
-    QLabel *LblMin(int i) const { return setup_->limits[i]->LblMin; }
-    ToggleButton *TglLink(int i) const { return setup_->TglLink[i]; }
-    ToggleButton *TglInv(int i) const { return setup_->TglInv[i]; }
-    QRadioButton *OptComm1() const { return setup_->OptComm1; }
-    QRadioButton *OptComm2() const { return setup_->OptComm2; }
-    QLabel *LblPreloadServo(int i) const { return edit_->LblPreloadServo[i]; }
-    QLabel *LblPreloadValue(int i) const { return edit_->LblPreloadValue[i]; }
-    QLineEdit *TxtNameMemo(int m) const { return edit_->memories[m]->TxtNameMemo; }
-    ToggleButton *TglMemo(int m) const { return edit_->memories[m]->TglMemo; }
-    ToggleButton *TglPlay(int m) const { return edit_->memories[m]->TglPlay; }
-    ProgramEditor *RtbEdit() const { return edit_->RtbEdit; }
-    ServoPanel *Frame1() const { return panel_; }
-    SetupPage *FrmSetup() const { return setup_; }
-    EditPage *FrmEdit() const { return edit_; }
-    TickTimer *Timer1() const { return timer_; }
+    ServoSlider *servoSlider(int i) const { return panel_->columns[i]->servoSlider; }
+    QScrollBar *nudgeBar(int i) const { return panel_->columns[i]->nudgeBar; }
+    QLineEdit *servoNameBox(int i) const { return panel_->columns[i]->nameBox; }
+    ToggleButton *servoOnToggle(int i) const { return panel_->columns[i]->onToggle; }
+    QScrollBar *upperLimitBar(int i) const { return setup_->limits[i]->upperBar; }
+    QScrollBar *lowerLimitBar(int i) const { return setup_->limits[i]->lowerBar; }
+    QLabel *upperLimitLabel(int i) const { return setup_->limits[i]->upperLabel; }
+    QLabel *lowerLimitLabel(int i) const { return setup_->limits[i]->lowerLabel; }
+    ToggleButton *linkToggle(int i) const { return setup_->linkToggles[i]; }
+    ToggleButton *invertToggle(int i) const { return setup_->invertToggles[i]; }
+    QRadioButton *port1Button() const { return setup_->port1Button; }
+    QRadioButton *port2Button() const { return setup_->port2Button; }
+    QLabel *currentValueLabel(int i) const { return edit_->currentValueLabels[i]; }
+    QLabel *oldValueLabel(int i) const { return edit_->oldValueLabels[i]; }
+    QLineEdit *memoryNameBox(int m) const { return edit_->memories[m]->nameBox; }
+    ToggleButton *memoryStoreToggle(int m) const { return edit_->memories[m]->storeToggle; }
+    ToggleButton *memoryRecallToggle(int m) const { return edit_->memories[m]->recallToggle; }
+    ProgramEditor *programEditor() const { return edit_->programEditor; }
+    ServoPanel *servoPanel() const { return panel_; }
+    SetupPage *setupPage() const { return setup_; }
+    EditPage *editPage() const { return edit_; }
+    TickTimer *tickTimer() const { return timer_; }
 
     FormState state;
-    QuarvelSSC shared;
+    PromptNames shared;
 
     // --- start-up, pages, exit, names (panel/) ---
-    void Form_Load();
-    void MenuSetup_Click();
-    void MenuEdit_Click();
-    void MenuExit_Click();
-    void TxtNameServo_Change(int i);
+    void start();
+    void showSetupPage();
+    void showEditPage();
+    void leave();
+    void onServoNameEdited(int i);
     void closeEvent(QCloseEvent *event) override;
 
     // --- controller link (panel/) ---
-    void OptComm1_Click();
-    void OptComm2_Click();
+    void choosePort1();
+    void choosePort2();
     // Opens the link at start-up: port 2, else port 1.
     void openControllerLink();
 
     // --- servo channels (panel/) ---
-    void Servo_Change(int i);
-    void ScrLiMax_Change(int i);
-    void ScrLiMin_Change(int i);
-    void ScrServo_Change(int i);
-    void ServoON_Click(int i);
-    void TglLink_Click(int i);
-    void TglInv_Click(int i);
+    void sendPosition(int i);
+    void onUpperLimitChanged(int i);
+    void onLowerLimitChanged(int i);
+    void onNudgeBarChanged(int i);
+    void onServoOnToggled(int i);
+    void onLinkToggled(int i);
+    void onInvertToggled(int i);
     // The four controls the user moves channel i with, in the order they are switched.
-    std::array<QWidget *, 4> manualControls(int i) const { return {Servo(i), ScrServo(i), ScrLiMax(i), ScrLiMin(i)}; }
+    std::array<QWidget *, 4> manualControls(int i) const { return {servoSlider(i), nudgeBar(i), upperLimitBar(i), lowerLimitBar(i)}; }
 
     // --- timing, gradual move, memories (editor/) ---
-    void Timer1_Timer();
-    void TglRapid_Click();
-    void TglSlow_Click();
-    void TglSlow2_Click();
-    void GSPausa_Change();
-    void GoToStartPose();
-    void TglMemo_Click(int m);
-    void TglPlay_Click(int m);
-    void TxtNameMemo_Change(int m);
+    void onTick();
+    void onFastToggled();
+    void onSlowToggled();
+    void onSlowerToggled();
+    void onPauseStepChanged();
+    void goToStartPose();
+    void storeMemory(int m);
+    void recallMemory(int m);
+    void onMemoryNameEdited(int m);
 
     // --- program player, insert tools, program files (editor/) ---
-    void CmdPlay_Click();
-    void CmdPause_Click();
-    void CmdStop_Click();
-    void Image7_Click();
-    void Image1_Click();
-    void Image9_Click();
-    void EditNew_Click();
-    void EditOpen_Click();
+    void play();
+    void pause();
+    void stop();
+    void insertCurrentValues();
+    void insertSmoothMovement();
+    void insertPause();
+    void newProgram();
+    void openProgram();
     // Returns whether the program was written to a file.
-    bool EditSave_Click();
-    void MenuNuevoPGM_Click() { EditNew_Click(); }
-    void MenuOpenPGM_Click() { EditOpen_Click(); }
-    void MenuSavePGM_Click() { EditSave_Click(); }
+    bool saveProgram();
+    void newProgramFromMenu() { newProgram(); }
+    void openProgramFromMenu() { openProgram(); }
+    void saveProgramFromMenu() { saveProgram(); }
 
     // --- panel setup files (setup/) ---
     // Returns whether the setup was written to a file.
-    bool MenuSave_Click();
-    void MenuOpen_Click();
-    void LoadDefaultSetup();
+    bool saveSetup();
+    void openSetup();
+    void loadDefaultSetup();
 
     // --- dialogs and help (dialogs/) ---
-    void MenuCable_Click();
-    void MenuAbout_Click();
+    void showHelpTopics();
+    void showAbout();
     // Offers to save the document before a command replaces it or the program
     // ends; returns when the prompt has closed, and whether that command may
     // go on: not when the user asked for a save that did not write the file.
@@ -188,7 +188,7 @@ private:
     void switchPort(int port);
 
     // --- editor internals ---
-    void CheckProgramChanged();
+    void noteEdits();
     // Offers each document with unsaved changes for saving before the program
     // ends; false when a save the user asked for did not write its file.
     bool mayLeave();
@@ -214,7 +214,7 @@ private:
 
     // --- setup internals ---
     // Returns false (and applies nothing) when the file cannot be read or is refused.
-    bool LoadSetupFile(const QString &path);
+    bool loadSetupFile(const QString &path);
     bool setupFileBusy_ = false;
 
     Services services_;
@@ -226,20 +226,20 @@ private:
 
 public:
     // Menu items, named as the menu table names them.
-    QMenu *MenuFile = nullptr;
-    QMenu *MenuCon = nullptr;
-    QMenu *MenuAyuda = nullptr;
-    QAction *MenuOpen = nullptr;
-    QAction *MenuSave = nullptr;
-    QAction *Barra = nullptr;
-    QAction *MenuNuevoPGM = nullptr;
-    QAction *MenuOpenPGM = nullptr;
-    QAction *MenuSavePGM = nullptr;
-    QAction *MenuExit = nullptr;
-    QAction *MenuSetup = nullptr;
-    QAction *MenuEdit = nullptr;
-    QAction *MenuCable = nullptr;
-    QAction *MenuAbout = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *controlMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    QAction *openSetupAction = nullptr;
+    QAction *saveSetupAction = nullptr;
+    QAction *fileSeparator = nullptr;
+    QAction *newProgramAction = nullptr;
+    QAction *openProgramAction = nullptr;
+    QAction *saveProgramAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *setupPageAction = nullptr;
+    QAction *editPageAction = nullptr;
+    QAction *helpTopicsAction = nullptr;
+    QAction *aboutAction = nullptr;
 };
 
 } // namespace pelmora

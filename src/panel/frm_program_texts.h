@@ -35,18 +35,18 @@ inline const QString StopStatus = QStringLiteral("Stop");
 inline const QString EndStatus = QStringLiteral("End");
 
 // Menus
-inline const QString MenuFile = QStringLiteral("&File");
-inline const QString MenuOpen = QStringLiteral("&Open Config");
-inline const QString MenuSave = QStringLiteral("&Save Config");
-inline const QString MenuNuevoPGM = QStringLiteral("&New Program");
-inline const QString MenuOpenPGM = QStringLiteral("Open &Program");
-inline const QString MenuSavePGM = QStringLiteral("Save Program");
-inline const QString MenuExit = QStringLiteral("Salir/Exit");
-inline const QString MenuCon = QStringLiteral("Control");
-inline const QString MenuSetup = QStringLiteral("&Setup");
-inline const QString MenuEdit = QStringLiteral("&Edit");
-inline const QString MenuAyuda = QStringLiteral("&Help");
-inline const QString MenuCable = QStringLiteral("Help Topics");
-inline const QString MenuAbout = QStringLiteral("About");
+inline const QString FileMenu = QStringLiteral("&File");
+inline const QString OpenSetupItem = QStringLiteral("&Open Config");
+inline const QString SaveSetupItem = QStringLiteral("&Save Config");
+inline const QString NewProgramItem = QStringLiteral("&New Program");
+inline const QString OpenProgramItem = QStringLiteral("Open &Program");
+inline const QString SaveProgramItem = QStringLiteral("Save Program");
+inline const QString ExitItem = QStringLiteral("Salir/Exit");
+inline const QString ControlMenu = QStringLiteral("Control");
+inline const QString SetupPageItem = QStringLiteral("&Setup");
+inline const QString EditPageItem = QStringLiteral("&Edit");
+inline const QString HelpMenu = QStringLiteral("&Help");
+inline const QString HelpTopicsItem = QStringLiteral("Help Topics");
+inline const QString AboutItem = QStringLiteral("About");
 
 } // namespace pelmora::texts

@@ -12,41 +12,41 @@ namespace pelmora {
 // the pull-in, and the outer run, going on with the same value afterwards,
 // finds the slider already inside and sends nothing more.
 
-void FrmProgram::ScrLiMax_Change(int i)
+void MainWindow::onUpperLimitChanged(int i)
 {
-    if (ScrLiMax(i)->value() < ScrLiMin(i)->value() + 1)
-        ScrLiMax(i)->setValue(ScrLiMin(i)->value() + 1);
-    LblMax(i)->setText(QString::number(ScrLiMax(i)->value()));
+    if (upperLimitBar(i)->value() < lowerLimitBar(i)->value() + 1)
+        upperLimitBar(i)->setValue(lowerLimitBar(i)->value() + 1);
+    upperLimitLabel(i)->setText(QString::number(upperLimitBar(i)->value()));
     // Pulled in before the bound narrows, so the slider never meets a bound it lies beyond.
-    if (Servo(i)->Value() > ScrLiMax(i)->value()) {
-        Servo(i)->setValue(ScrLiMax(i)->value());
-        Servo_Change(i);
+    if (servoSlider(i)->position() > upperLimitBar(i)->value()) {
+        servoSlider(i)->setPosition(upperLimitBar(i)->value());
+        sendPosition(i);
         yieldToEventLoop();
     }
-    Servo(i)->Refresh();
+    servoSlider(i)->update();
     yieldToEventLoop();
-    Servo(i)->setMax(ScrLiMax(i)->value());
+    servoSlider(i)->setUpperBound(upperLimitBar(i)->value());
     yieldToEventLoop();
     yieldToEventLoop();
-    state.SetupChanged = true;
+    state.setupChanged = true;
 }
 
-void FrmProgram::ScrLiMin_Change(int i)
+void MainWindow::onLowerLimitChanged(int i)
 {
-    if (ScrLiMin(i)->value() > ScrLiMax(i)->value() - 1)
-        ScrLiMin(i)->setValue(ScrLiMax(i)->value() - 1);
-    LblMin(i)->setText(QString::number(ScrLiMin(i)->value()));
-    if (Servo(i)->Value() < ScrLiMin(i)->value()) {
-        Servo(i)->setValue(ScrLiMin(i)->value());
-        Servo_Change(i);
+    if (lowerLimitBar(i)->value() > upperLimitBar(i)->value() - 1)
+        lowerLimitBar(i)->setValue(upperLimitBar(i)->value() - 1);
+    lowerLimitLabel(i)->setText(QString::number(lowerLimitBar(i)->value()));
+    if (servoSlider(i)->position() < lowerLimitBar(i)->value()) {
+        servoSlider(i)->setPosition(lowerLimitBar(i)->value());
+        sendPosition(i);
         yieldToEventLoop();
     }
-    Servo(i)->Refresh();
+    servoSlider(i)->update();
     yieldToEventLoop();
-    Servo(i)->setMin(ScrLiMin(i)->value());
+    servoSlider(i)->setLowerBound(lowerLimitBar(i)->value());
     yieldToEventLoop();
     yieldToEventLoop();
-    state.SetupChanged = true;
+    state.setupChanged = true;
 }
 
 } // namespace pelmora

@@ -6,20 +6,20 @@ namespace pelmora {
 // Re-centring the bar near its ends runs this handler again, nested, before
 // the outer run records the bar; the nested run compares 500 with the value
 // recorded before the outer change, so the servo's position goes out twice.
-void FrmProgram::ScrServo_Change(int i)
+void MainWindow::onNudgeBarChanged(int i)
 {
-    const auto bar = static_cast<std::int16_t>(ScrServo(i)->value());
-    if (bar > state.NudgeBarLast[i]) {
-        Servo(i)->setValue(Servo(i)->Value() + 1.0);
-        if (ScrServo(i)->value() > 1000)
-            ScrServo(i)->setValue(500);
+    const auto bar = static_cast<std::int16_t>(nudgeBar(i)->value());
+    if (bar > state.nudgeBarLast[i]) {
+        servoSlider(i)->setPosition(servoSlider(i)->position() + 1.0);
+        if (nudgeBar(i)->value() > 1000)
+            nudgeBar(i)->setValue(500);
     } else {
-        Servo(i)->setValue(Servo(i)->Value() - 1.0);
-        if (ScrServo(i)->value() < 10)
-            ScrServo(i)->setValue(500);
+        servoSlider(i)->setPosition(servoSlider(i)->position() - 1.0);
+        if (nudgeBar(i)->value() < 10)
+            nudgeBar(i)->setValue(500);
     }
-    state.NudgeBarLast[i] = static_cast<std::int16_t>(ScrServo(i)->value());
-    Servo_Change(i);
+    state.nudgeBarLast[i] = static_cast<std::int16_t>(nudgeBar(i)->value());
+    sendPosition(i);
 }
 
 } // namespace pelmora

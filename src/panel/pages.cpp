@@ -22,9 +22,9 @@ QWidget *firstTabStopIn(QWidget *container)
 
 } // namespace
 
-void FrmProgram::bringPageToFront(QWidget *front)
+void MainWindow::bringPageToFront(QWidget *front)
 {
-    QWidget *behind = front == FrmSetup() ? static_cast<QWidget *>(FrmEdit()) : FrmSetup();
+    QWidget *behind = front == setupPage() ? static_cast<QWidget *>(editPage()) : setupPage();
     QWidget *focused = QApplication::focusWidget();
     const bool focusWasBehind = behind->isAncestorOf(focused);
     front->show();
@@ -37,41 +37,41 @@ void FrmProgram::bringPageToFront(QWidget *front)
         return;
     if (QWidget *first = firstTabStopIn(front))
         first->setFocus(Qt::TabFocusReason);
-    else if (QWidget *onPanel = firstTabStopIn(Frame1()))
+    else if (QWidget *onPanel = firstTabStopIn(servoPanel()))
         onPanel->setFocus(Qt::TabFocusReason);
 }
 
-void FrmProgram::MenuSetup_Click()
+void MainWindow::showSetupPage()
 {
-    bringPageToFront(FrmSetup());
+    bringPageToFront(setupPage());
     yieldToEventLoop();
-    FrmSetup()->repaint();
-    yieldToEventLoop();
-}
-
-void FrmProgram::MenuEdit_Click()
-{
-    bringPageToFront(FrmEdit());
-    FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
-    FrmEdit()->repaint();
+    setupPage()->repaint();
     yieldToEventLoop();
 }
 
-bool FrmProgram::mayLeave()
+void MainWindow::showEditPage()
 {
-    CheckProgramChanged();
-    if (state.ProgramChanged && !showSavePrompt(Document::Program))
+    bringPageToFront(editPage());
+    editPage()->programNameLabel->setText(state.programFileName);
+    editPage()->repaint();
+    yieldToEventLoop();
+}
+
+bool MainWindow::mayLeave()
+{
+    noteEdits();
+    if (state.programChanged && !showSavePrompt(Document::Program))
         return false;
-    return !state.SetupChanged || showSavePrompt(Document::Setup);
+    return !state.setupChanged || showSavePrompt(Document::Setup);
 }
 
-void FrmProgram::MenuExit_Click()
+void MainWindow::leave()
 {
     if (mayLeave())
         services_.exitProgram();
 }
 
-void FrmProgram::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!mayLeave()) {
         event->ignore();
@@ -81,9 +81,9 @@ void FrmProgram::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void FrmProgram::TxtNameServo_Change(int)
+void MainWindow::onServoNameEdited(int)
 {
-    state.SetupChanged = true;
+    state.setupChanged = true;
 }
 
 } // namespace pelmora

@@ -4,31 +4,31 @@
 
 namespace pelmora {
 
-void FrmProgram::TglLink_Click(int i)
+void MainWindow::onLinkToggled(int i)
 {
     // Only an even channel leads a pair; the odd toggles are never shown.
     if (i % 2 != 0)
         return;
     const int partner = i + 1;
-    if (TglLink(i)->Value()) {
-        TglInv(i)->setVisible(true);
+    if (linkToggle(i)->isOn()) {
+        invertToggle(i)->setVisible(true);
         // No yield on this road: nothing can move the master between taking
         // the offset and locking the partner.
-        const double master = Servo(i)->Value();
-        state.LinkOffset[i] = toInt16Saturated(Servo(partner)->Value() - master);
+        const double master = servoSlider(i)->position();
+        state.linkOffsets[i] = toInt16Saturated(servoSlider(partner)->position() - master);
         for (QWidget *control : manualControls(partner))
             control->setEnabled(false);
     } else {
-        TglInv(i)->setVisible(false);
+        invertToggle(i)->setVisible(false);
         // The partner gets back what its own on/off toggle says, and the board hears it.
-        ServoON_Click(partner);
+        onServoOnToggled(partner);
     }
-    state.SetupChanged = true;
+    state.setupChanged = true;
 }
 
-void FrmProgram::TglInv_Click(int)
+void MainWindow::onInvertToggled(int)
 {
-    state.SetupChanged = true;
+    state.setupChanged = true;
 }
 
 } // namespace pelmora

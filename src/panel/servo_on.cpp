@@ -7,17 +7,17 @@
 
 namespace pelmora {
 
-void FrmProgram::ServoON_Click(int i)
+void MainWindow::onServoOnToggled(int i)
 {
-    const bool on = ServoON(i)->Value();
+    const bool on = servoOnToggle(i)->isOn();
     for (QWidget *control : manualControls(i))
         control->setEnabled(on);
-    services_.link.write(OnOffMessage(i, on, Servo(i)->Value()));
+    services_.link.write(OnOffMessage(i, on, servoSlider(i)->position()));
     // The whole part only, unlike the move road's label: 127.5 shows "127"
     // although the on message carried 128.
-    LblPreloadServo(i)->setText(QString::number(std::floor(Servo(i)->Value()), 'f', 0));
+    currentValueLabel(i)->setText(QString::number(std::floor(servoSlider(i)->position()), 'f', 0));
     yieldToEventLoop();
-    state.SetupChanged = true;
+    state.setupChanged = true;
 }
 
 } // namespace pelmora

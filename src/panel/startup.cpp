@@ -7,7 +7,7 @@
 
 namespace pelmora {
 
-void FrmProgram::Form_Load()
+void MainWindow::start()
 {
     show();
     // Every file the program reads or writes is found by its full path, so a
@@ -15,17 +15,17 @@ void FrmProgram::Form_Load()
     QDir::setCurrent(services_.programFolder);
     openControllerLink();
 
-    state.SetupFileName = texts::NoTitleSetup;
-    state.ProgramFileName = texts::NoNameProgram;
-    FrmEdit()->LblNameEdit->setText(state.ProgramFileName);
-    state.PauseTicks = 0;
-    state.SavedProgramText.clear();
-    state.SetupChanged = false;
-    for (Pose &pose : state.PoseMemory)
+    state.setupFileName = texts::NoTitleSetup;
+    state.programFileName = texts::NoNameProgram;
+    editPage()->programNameLabel->setText(state.programFileName);
+    state.pauseTicks = 0;
+    state.savedProgramText.clear();
+    state.setupChanged = false;
+    for (Pose &pose : state.poseMemories)
         pose.fill(127);
 
-    LoadDefaultSetup();
-    MenuAbout_Click();
+    loadDefaultSetup();
+    showAbout();
 }
 
 } // namespace pelmora

@@ -36,7 +36,7 @@ std::int16_t savedLinkOffset(double master, double partner, bool inverted)
 
 } // namespace
 
-bool FrmProgram::LoadSetupFile(const QString &path)
+bool MainWindow::loadSetupFile(const QString &path)
 {
     if (setupFileBusy_)
         return false;
@@ -48,13 +48,13 @@ bool FrmProgram::LoadSetupFile(const QString &path)
     if (!setup)
         return false;
 
-    state.FilePortNumber = setup->port;
-    if (state.FilePortNumber != state.CommPortNumber) {
+    state.filePort = setup->port;
+    if (state.filePort != state.commPort) {
         // The comparison above stands: port 1 in use and an unusable port 2
         // named still reopens port 1.
-        if (state.FilePortNumber != 1 && !OptComm2()->isEnabled())
-            state.FilePortNumber = 1;
-        state.CommPortNumber = state.FilePortNumber;
+        if (state.filePort != 1 && !port2Button()->isEnabled())
+            state.filePort = 1;
+        state.commPort = state.filePort;
         SerialLink &link = services_.link;
         if (link.isOpen()) {
             yieldToEventLoop();
@@ -62,7 +62,7 @@ bool FrmProgram::LoadSetupFile(const QString &path)
             yieldToEventLoop();
             yieldToEventLoop();
         }
-        link.setPortNumber(state.CommPortNumber);
+        link.setPortNumber(state.commPort);
         yieldToEventLoop();
         openPort();
         link.write(ZeroPreamble);
@@ -70,89 +70,89 @@ bool FrmProgram::LoadSetupFile(const QString &path)
     }
 
     for (int i = 0; i < 16; ++i)
-        Servo(i)->setValue(setup->positions[i]);
+        servoSlider(i)->setPosition(setup->positions[i]);
     for (int i = 0; i < 16; ++i)
-        ServoON(i)->setValue(setup->servoOn[i]);
+        servoOnToggle(i)->setOn(setup->servoOn[i]);
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
         // A lower limit at or above the upper one in force would be pulled
         // below it; raising the upper limit first lets the file's pair stand.
-        if (setup->lower[i] >= ScrLiMax(i)->value()) {
-            ScrLiMax(i)->setValue(setup->upper[i]);
-            ScrLiMin(i)->setValue(setup->lower[i]);
+        if (setup->lower[i] >= upperLimitBar(i)->value()) {
+            upperLimitBar(i)->setValue(setup->upper[i]);
+            lowerLimitBar(i)->setValue(setup->lower[i]);
         } else {
-            ScrLiMin(i)->setValue(setup->lower[i]);
-            ScrLiMax(i)->setValue(setup->upper[i]);
+            lowerLimitBar(i)->setValue(setup->lower[i]);
+            upperLimitBar(i)->setValue(setup->upper[i]);
         }
     }
     // The sliders took their positions within the bounds in force before the
     // load; within the file's own limits they take them as saved.
     for (int i = 0; i < 16; ++i)
-        Servo(i)->setValue(setup->positions[i]);
+        servoSlider(i)->setPosition(setup->positions[i]);
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
-        TglLink(i)->setValue(setup->link[i]);
-        TglInv(i)->setValue(setup->invert[i]);
+        linkToggle(i)->setOn(setup->link[i]);
+        invertToggle(i)->setOn(setup->invert[i]);
     }
     for (int i = 0; i < 16; i += 2)
         if (setup->link[i])
-            state.LinkOffset[i] = savedLinkOffset(Servo(i)->Value(), Servo(i + 1)->Value(), setup->invert[i]);
+            state.linkOffsets[i] = savedLinkOffset(servoSlider(i)->position(), servoSlider(i + 1)->position(), setup->invert[i]);
     yieldToEventLoop();
 
-    state.PoseMemory = setup->memories;
+    state.poseMemories = setup->memories;
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i)
-        TxtNameServo(i)->setText(QString::fromStdU16String(setup->servoNames[i]));
+        servoNameBox(i)->setText(QString::fromStdU16String(setup->servoNames[i]));
     yieldToEventLoop();
 
     for (int m = 0; m < MemoryCount; ++m)
-        TxtNameMemo(m)->setText(QString::fromStdU16String(setup->memoNames[m]));
+        memoryNameBox(m)->setText(QString::fromStdU16String(setup->memoNames[m]));
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
-        LblPreloadValue(i)->setText(QString::fromStdU16String(setup->oldValues[i]));
-        LblPreloadServo(i)->setText(QString::fromStdU16String(setup->currentValues[i]));
+        oldValueLabel(i)->setText(QString::fromStdU16String(setup->oldValues[i]));
+        currentValueLabel(i)->setText(QString::fromStdU16String(setup->currentValues[i]));
     }
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
-        Servo_Change(i);
+        sendPosition(i);
         // Each channel's next nudge is judged against its own bar.
-        state.NudgeBarLast[i] = static_cast<std::int16_t>(ScrServo(i)->value());
+        state.nudgeBarLast[i] = static_cast<std::int16_t>(nudgeBar(i)->value());
     }
-    Image7_Click();
+    insertCurrentValues();
     return true;
 }
 
-void FrmProgram::MenuOpen_Click()
+void MainWindow::openSetup()
 {
     if (setupFileBusy_)
         return;
-    if (state.SetupChanged) {
-        shared.PromptFileName = state.SetupFileName;
+    if (state.setupChanged) {
+        shared.promptFileName = state.setupFileName;
         if (!showSavePrompt(Document::Setup))
             return;
     }
 
     const FileDialogRequest request{texts::OpenSetupTitle, texts::SetupFilter, 2, texts::SetupExt,
-                                    state.SetupFileName};
+                                    state.setupFileName};
     const std::optional<FileChoice> choice = services_.fileDialogs.showOpen(request, this);
     if (!choice) {
         setWindowTitle(texts::OpenFailedCaption);
         return;
     }
-    state.SetupFileName = choice->title;
-    if (!LoadSetupFile(choice->path)) {
+    state.setupFileName = choice->title;
+    if (!loadSetupFile(choice->path)) {
         setWindowTitle(texts::OpenFailedCaption);
         return;
     }
-    state.SetupChanged = false;
+    state.setupChanged = false;
 }
 
-void FrmProgram::LoadDefaultSetup()
+void MainWindow::loadDefaultSetup()
 {
     // The folder may hold the file in any letter case (name filters ignore
     // it); the exact spelling wins when several stand side by side.
@@ -162,7 +162,7 @@ void FrmProgram::LoadDefaultSetup()
         return;
     const QString name = found.contains(texts::DefaultSetupFile) ? texts::DefaultSetupFile : found.first();
     // A damaged default file is passed over: start-up goes on without it.
-    LoadSetupFile(folder.filePath(name));
+    loadSetupFile(folder.filePath(name));
 }
 
 } // namespace pelmora

@@ -48,9 +48,9 @@ QByteArray randomAfterPort(quint32 seed)
 
 void openSetup(WindowFixture &f, const QString &path)
 {
-    f.window->state.SetupChanged = false;
+    f.window->state.setupChanged = false;
     f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
-    f.window->MenuOpen_Click();
+    f.window->openSetup();
 }
 
 } // namespace
@@ -95,17 +95,17 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, wire);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.StartPose.fill(127);
-        w.Timer1()->setInterval(1);
-        w.RtbEdit()->setText(program);
+        MainWindow &w = f.start();
+        w.state.startPose.fill(127);
+        w.tickTimer()->setInterval(1);
+        w.programEditor()->setText(program);
         f.link.clear();
 
-        w.FrmEdit()->CmdPlay->click();
+        w.editPage()->playButton->click();
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
+        QVERIFY(!w.tickTimer()->isRunning());
     }
 
     void randomProgramText_data()
@@ -130,25 +130,25 @@ private slots:
     {
         QFETCH(QString, program);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.StartPose.fill(127);
-        w.Timer1()->setInterval(1);
-        w.RtbEdit()->setText(program);
+        MainWindow &w = f.start();
+        w.state.startPose.fill(127);
+        w.tickTimer()->setInterval(1);
+        w.programEditor()->setText(program);
         f.link.clear();
 
-        w.FrmEdit()->CmdPlay->click();
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QVERIFY(!w.Timer1()->Enabled());
+        w.editPage()->playButton->click();
+        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
+        QVERIFY(!w.tickTimer()->isRunning());
 
-        w.RtbEdit()->setSelStart(100);
-        w.RtbEdit()->setSelLength(500);
-        const int start = w.RtbEdit()->SelStart();
-        const int length = w.RtbEdit()->SelLength();
-        w.FrmEdit()->CmdPlay->click();
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QCOMPARE(w.RtbEdit()->SelStart(), start);
-        QCOMPARE(w.RtbEdit()->SelLength(), length);
-        QVERIFY(!w.Timer1()->Enabled());
+        w.programEditor()->setSelectionStart(100);
+        w.programEditor()->setSelectionLength(500);
+        const int start = w.programEditor()->selectionStart();
+        const int length = w.programEditor()->selectionLength();
+        w.editPage()->playButton->click();
+        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
+        QCOMPARE(w.programEditor()->selectionStart(), start);
+        QCOMPARE(w.programEditor()->selectionLength(), length);
+        QVERIFY(!w.tickTimer()->isRunning());
         QVERIFY(wellFormed(f.link));
     }
 
@@ -157,25 +157,25 @@ private slots:
     void textReplacedDuringRun()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.StartPose.fill(127);
-        w.Timer1()->setInterval(1);
-        w.RtbEdit()->setText(QStringLiteral("003,090\r\n127,005\r\n003,091\r\n127,005\r\n003,092\r\n"));
+        MainWindow &w = f.start();
+        w.state.startPose.fill(127);
+        w.tickTimer()->setInterval(1);
+        w.programEditor()->setText(QStringLiteral("003,090\r\n127,005\r\n003,091\r\n127,005\r\n003,092\r\n"));
         f.link.clear();
         bool replaced = false;
-        connect(w.Timer1(), &TickTimer::Timer, &w, [&] {
+        connect(w.tickTimer(), &TickTimer::tick, &w, [&] {
             if (!replaced) {
                 replaced = true;
-                w.RtbEdit()->setText(QStringLiteral("\r"));
+                w.programEditor()->setText(QStringLiteral("\r"));
             }
         });
 
-        w.FrmEdit()->CmdPlay->click();
+        w.editPage()->playButton->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b ff035c"));
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("\r\n"));
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
+        QCOMPARE(w.programEditor()->text(), QStringLiteral("\r\n"));
+        QVERIFY(!w.tickTimer()->isRunning());
     }
 
     void damagedSetupFile_data()
@@ -205,9 +205,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, refused);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Timer1()->setInterval(1);
-        w.Servo(3)->moveByUser(90);
+        MainWindow &w = f.start();
+        w.tickTimer()->setInterval(1);
+        w.servoSlider(3)->moveByUser(90);
         const PanelPicture before(w);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("bad.pm2"));
         QVERIFY(writeAll(path, bytes));
@@ -221,11 +221,11 @@ private slots:
         } else {
             QVERIFY(!refused);
             QCOMPARE(w.windowTitle(), texts::Caption);
-            QVERIFY(!w.state.SetupChanged);
+            QVERIFY(!w.state.setupChanged);
             QVERIFY(wellFormed(f.link));
             QVERIFY(f.link.writes().size() >= 16);
         }
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!w.tickTimer()->isRunning());
     }
 
     // A folder where a file was expected: the load is refused, the save fails,
@@ -233,8 +233,8 @@ private slots:
     void folderChosenAsSetupFile()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(3)->moveByUser(90);
+        MainWindow &w = f.start();
+        w.servoSlider(3)->moveByUser(90);
         const PanelPicture before(w);
         f.link.clear();
 
@@ -243,11 +243,11 @@ private slots:
         QVERIFY(PanelPicture(w) == before);
         QCOMPARE(w.windowTitle(), texts::OpenFailedCaption);
 
-        w.state.SetupChanged = true;
+        w.state.setupChanged = true;
         f.dialogs.answers.push_back(FileChoice{f.folder.path(), QStringLiteral("folder")});
-        w.MenuSave_Click();
+        w.saveSetup();
         QCOMPARE(w.windowTitle(), texts::SaveFailedCaption);
-        QVERIFY(w.state.SetupChanged);
+        QVERIFY(w.state.setupChanged);
         QVERIFY(QFileInfo(f.folder.path()).isDir());
     }
 
@@ -264,14 +264,14 @@ private slots:
     {
         QFETCH(bool, removed);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const FixturePanel panel;
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         QVERIFY(writeAll(path, panel.bytes()));
         bool changed = false;
         // The names are set after the positions and limits: the file is
         // gone or different by then.
-        connect(w.TxtNameServo(0), &QLineEdit::textChanged, &w, [&] {
+        connect(w.servoNameBox(0), &QLineEdit::textChanged, &w, [&] {
             if (changed)
                 return;
             changed = true;
@@ -285,13 +285,13 @@ private slots:
 
         QVERIFY(changed);
         for (int i = 0; i < 16; ++i) {
-            QCOMPARE(w.ScrLiMin(i)->value(), int(panel.lower[i]));
-            QCOMPARE(w.ScrLiMax(i)->value(), int(panel.upper[i]));
+            QCOMPARE(w.lowerLimitBar(i)->value(), int(panel.lower[i]));
+            QCOMPARE(w.upperLimitBar(i)->value(), int(panel.upper[i]));
         }
-        QCOMPARE(w.TxtNameServo(4)->text(), QStringLiteral("Shoulder"));
-        QCOMPARE(w.state.PoseMemory[19][7], quint8(9));
+        QCOMPARE(w.servoNameBox(4)->text(), QStringLiteral("Shoulder"));
+        QCOMPARE(w.state.poseMemories[19][7], quint8(9));
         QCOMPARE(w.windowTitle(), texts::Caption);
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!w.state.setupChanged);
     }
 
     // Neither port ever opens: the window starts, moves, plays, loads and
@@ -301,23 +301,23 @@ private slots:
     {
         WindowFixture f;
         f.link.failingPorts = {1, 2};
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QVERIFY(!f.link.isOpen());
         QVERIFY(!w.linkMessage()->text().isEmpty());
-        w.Timer1()->setInterval(1);
-        w.state.PauseTicks = 1;
-        w.state.StartPose.fill(127);
+        w.tickTimer()->setInterval(1);
+        w.state.pauseTicks = 1;
+        w.state.startPose.fill(127);
 
-        w.Servo(3)->moveByUser(90);
-        w.ServoON(4)->click();
-        w.ScrServo(5)->setValue(w.ScrServo(5)->value() + 1);
-        w.state.PoseMemory[2][0] = 140;
-        w.TglPlay(2)->click();
-        w.RtbEdit()->setText(QStringLiteral("003,100\r\n127,002\r\n"));
-        w.FrmEdit()->CmdPlay->click();
-        w.OptComm1()->click();
-        w.OptComm2()->setEnabled(true);
-        w.OptComm2()->click();
+        w.servoSlider(3)->moveByUser(90);
+        w.servoOnToggle(4)->click();
+        w.nudgeBar(5)->setValue(w.nudgeBar(5)->value() + 1);
+        w.state.poseMemories[2][0] = 140;
+        w.memoryRecallToggle(2)->click();
+        w.programEditor()->setText(QStringLiteral("003,100\r\n127,002\r\n"));
+        w.editPage()->playButton->click();
+        w.port1Button()->click();
+        w.port2Button()->setEnabled(true);
+        w.port2Button()->click();
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         FixturePanel panel;
         panel.port = 1;
@@ -327,10 +327,10 @@ private slots:
         QCOMPARE(f.link.writes(), QList<QByteArray>());
         QVERIFY(wellFormed(f.link));
         QVERIFY(!f.link.isOpen());
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QVERIFY(!w.Timer1()->Enabled());
-        QCOMPARE(w.Servo(0)->Value(), 100.0);
-        QCOMPARE(int(w.state.CommPortNumber), 1);
+        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
+        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(w.servoSlider(0)->position(), 100.0);
+        QCOMPARE(int(w.state.commPort), 1);
     }
 };
 

@@ -8,11 +8,11 @@ using namespace pelmora::testing;
 
 namespace {
 
-QList<int> onToggles(FrmProgram &w, ToggleButton *(FrmProgram::*row)(int) const)
+QList<int> onToggles(MainWindow &w, ToggleButton *(MainWindow::*row)(int) const)
 {
     QList<int> on;
     for (int m = 0; m < 20; ++m)
-        if ((w.*row)(m)->Value())
+        if ((w.*row)(m)->isOn())
             on << m;
     return on;
 }
@@ -27,23 +27,23 @@ private slots:
     void storeCopiesTheSlidersAndSendsNothing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(0)->moveByUser(10);
-        w.Servo(15)->moveByUser(254);
-        w.TglMemo(2)->click();
+        MainWindow &w = f.start();
+        w.servoSlider(0)->moveByUser(10);
+        w.servoSlider(15)->moveByUser(254);
+        w.memoryStoreToggle(2)->click();
         f.link.clear();
-        w.state.SetupChanged = false;
+        w.state.setupChanged = false;
 
-        w.TglMemo(7)->click();
+        w.memoryStoreToggle(7)->click();
 
         Pose expected;
         expected.fill(127);
         expected[0] = 10;
         expected[15] = 254;
-        QCOMPARE(w.state.PoseMemory[7], expected);
-        QCOMPARE(onToggles(w, &FrmProgram::TglMemo), QList<int>({7}));
-        QVERIFY(onToggles(w, &FrmProgram::TglPlay).isEmpty());
-        QVERIFY(w.state.SetupChanged);
+        QCOMPARE(w.state.poseMemories[7], expected);
+        QCOMPARE(onToggles(w, &MainWindow::memoryStoreToggle), QList<int>({7}));
+        QVERIFY(onToggles(w, &MainWindow::memoryRecallToggle).isEmpty());
+        QVERIFY(w.state.setupChanged);
         QCOMPARE(f.link.wire(), QString());
     }
 
@@ -51,12 +51,12 @@ private slots:
     void storingAgainLeavesTheToggleOn()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.TglMemo(4)->click();
-        w.Servo(3)->moveByUser(90);
-        w.TglMemo(4)->click();
-        QCOMPARE(onToggles(w, &FrmProgram::TglMemo), QList<int>({4}));
-        QCOMPARE(int(w.state.PoseMemory[4][3]), 90);
+        MainWindow &w = f.start();
+        w.memoryStoreToggle(4)->click();
+        w.servoSlider(3)->moveByUser(90);
+        w.memoryStoreToggle(4)->click();
+        QCOMPARE(onToggles(w, &MainWindow::memoryStoreToggle), QList<int>({4}));
+        QCOMPARE(int(w.state.poseMemories[4][3]), 90);
     }
 
     void storedByte_data()
@@ -82,43 +82,43 @@ private slots:
         QFETCH(int, stored);
         QLocale::setDefault(locale);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(5)->setValue(value);
-        w.TglMemo(0)->click();
-        QCOMPARE(int(w.state.PoseMemory[0][5]), stored);
+        MainWindow &w = f.start();
+        w.servoSlider(5)->setPosition(value);
+        w.memoryStoreToggle(0)->click();
+        QCOMPARE(int(w.state.poseMemories[0][5]), stored);
     }
 
     void recallOfAnUntouchedMemoryGoesTo127()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(0)->moveByUser(130);
-        w.Servo(2)->moveByUser(125);
+        MainWindow &w = f.start();
+        w.servoSlider(0)->moveByUser(130);
+        w.servoSlider(2)->moveByUser(125);
         f.link.clear();
 
-        w.TglPlay(9)->click();
+        w.memoryRecallToggle(9)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff027d ff0080 ff027e ff007f ff027f"));
-        QCOMPARE(onToggles(w, &FrmProgram::TglPlay), QList<int>({9}));
-        QVERIFY(onToggles(w, &FrmProgram::TglMemo).isEmpty());
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(onToggles(w, &MainWindow::memoryRecallToggle), QList<int>({9}));
+        QVERIFY(onToggles(w, &MainWindow::memoryStoreToggle).isEmpty());
+        QVERIFY(!w.tickTimer()->isRunning());
     }
 
     void recallMovesToTheStoredPose()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(4)->moveByUser(131);
-        w.TglMemo(3)->click();
-        w.Servo(4)->moveByUser(127);
-        w.TglPlay(0)->click();
+        MainWindow &w = f.start();
+        w.servoSlider(4)->moveByUser(131);
+        w.memoryStoreToggle(3)->click();
+        w.servoSlider(4)->moveByUser(127);
+        w.memoryRecallToggle(0)->click();
         f.link.clear();
 
-        w.TglPlay(3)->click();
+        w.memoryRecallToggle(3)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0480 ff0481 ff0482 ff0483"));
-        QCOMPARE(onToggles(w, &FrmProgram::TglPlay), QList<int>({3}));
-        QCOMPARE(w.Servo(4)->Value(), 131.0);
+        QCOMPARE(onToggles(w, &MainWindow::memoryRecallToggle), QList<int>({3}));
+        QCOMPARE(w.servoSlider(4)->position(), 131.0);
     }
 
     // The recall takes its targets when it starts: a store into the same
@@ -126,23 +126,23 @@ private slots:
     void storeDuringRecallKeepsTheRunningTargets()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(4)->moveByUser(131);
-        w.TglMemo(3)->click();
-        w.Servo(4)->moveByUser(127);
+        MainWindow &w = f.start();
+        w.servoSlider(4)->moveByUser(131);
+        w.memoryStoreToggle(3)->click();
+        w.servoSlider(4)->moveByUser(127);
         f.link.clear();
         bool stored = false;
-        connect(w.Servo(4), &QSlider::valueChanged, &w, [&] {
+        connect(w.servoSlider(4), &QSlider::valueChanged, &w, [&] {
             if (!stored) {
                 stored = true;
-                QTimer::singleShot(0, &w, [&] { w.TglMemo(3)->click(); });
+                QTimer::singleShot(0, &w, [&] { w.memoryStoreToggle(3)->click(); });
             }
         });
 
-        w.TglPlay(3)->click();
+        w.memoryRecallToggle(3)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0480 ff0481 ff0482 ff0483"));
-        QCOMPARE(int(w.state.PoseMemory[3][4]), 128);
+        QCOMPARE(int(w.state.poseMemories[3][4]), 128);
     }
 
     // All distances are 0, yet the toggles switch; a second click on the
@@ -150,32 +150,32 @@ private slots:
     void storeThenRecallSendsNothing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(6)->moveByUser(40);
-        w.TglMemo(11)->click();
-        w.TglPlay(2)->setValue(true);
+        MainWindow &w = f.start();
+        w.servoSlider(6)->moveByUser(40);
+        w.memoryStoreToggle(11)->click();
+        w.memoryRecallToggle(2)->setOn(true);
         f.link.clear();
 
-        w.TglPlay(11)->click();
-        QCOMPARE(onToggles(w, &FrmProgram::TglPlay), QList<int>({11}));
-        w.TglPlay(11)->click();
-        QCOMPARE(onToggles(w, &FrmProgram::TglPlay), QList<int>({11}));
+        w.memoryRecallToggle(11)->click();
+        QCOMPARE(onToggles(w, &MainWindow::memoryRecallToggle), QList<int>({11}));
+        w.memoryRecallToggle(11)->click();
+        QCOMPARE(onToggles(w, &MainWindow::memoryRecallToggle), QList<int>({11}));
 
         QCOMPARE(f.link.wire(), QString());
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!w.tickTimer()->isRunning());
     }
 
     void nameEditsMarkTheSetupChanged()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QCOMPARE(w.TxtNameMemo(12)->text(), QStringLiteral("Memo 13"));
-        w.state.SetupChanged = false;
-        QTest::keyClicks(w.TxtNameMemo(12), QStringLiteral("x"));
-        QVERIFY(w.state.SetupChanged);
-        w.state.SetupChanged = false;
-        w.TxtNameMemo(0)->setText(QStringLiteral("Wave"));
-        QVERIFY(w.state.SetupChanged);
+        MainWindow &w = f.start();
+        QCOMPARE(w.memoryNameBox(12)->text(), QStringLiteral("Memo 13"));
+        w.state.setupChanged = false;
+        QTest::keyClicks(w.memoryNameBox(12), QStringLiteral("x"));
+        QVERIFY(w.state.setupChanged);
+        w.state.setupChanged = false;
+        w.memoryNameBox(0)->setText(QStringLiteral("Wave"));
+        QVERIFY(w.state.setupChanged);
     }
 };
 

@@ -31,9 +31,9 @@ QString writeFixture(WindowFixture &f, const QString &name, const QByteArray &by
 // Chooses the file in Open Config; the panel counts as saved, so no prompt.
 void open(WindowFixture &f, const QString &path)
 {
-    f.window->state.SetupChanged = false;
+    f.window->state.setupChanged = false;
     f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
-    f.window->MenuOpen_Click();
+    f.window->openSetup();
 }
 
 } // namespace
@@ -44,7 +44,7 @@ private slots:
     void fixtureReachesPanelAndWire()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const FixturePanel panel;
         const QString path = writeFixture(f, QStringLiteral("arm.pm2"), panel.bytes());
         const QString caption = w.windowTitle();
@@ -54,30 +54,30 @@ private slots:
 
         QCOMPARE(f.link.wire(), FixtureSends);
         for (int i = 0; i < 16; ++i) {
-            QCOMPARE(w.Servo(i)->Value(), panel.positions[i]);
-            QCOMPARE(w.ServoON(i)->Value(), panel.on[i]);
-            QCOMPARE(w.ScrLiMin(i)->value(), int(panel.lower[i]));
-            QCOMPARE(w.ScrLiMax(i)->value(), int(panel.upper[i]));
-            QCOMPARE(w.Servo(i)->Min(), int(panel.lower[i]));
-            QCOMPARE(w.Servo(i)->Max(), int(panel.upper[i]));
-            QCOMPARE(w.TglLink(i)->Value(), panel.link[i]);
-            QCOMPARE(w.TglInv(i)->Value(), panel.invert[i]);
-            QCOMPARE(w.TxtNameServo(i)->text(), QString::fromLatin1(panel.servoNames[i]));
+            QCOMPARE(w.servoSlider(i)->position(), panel.positions[i]);
+            QCOMPARE(w.servoOnToggle(i)->isOn(), panel.on[i]);
+            QCOMPARE(w.lowerLimitBar(i)->value(), int(panel.lower[i]));
+            QCOMPARE(w.upperLimitBar(i)->value(), int(panel.upper[i]));
+            QCOMPARE(w.servoSlider(i)->minimum(), int(panel.lower[i]));
+            QCOMPARE(w.servoSlider(i)->maximum(), int(panel.upper[i]));
+            QCOMPARE(w.linkToggle(i)->isOn(), panel.link[i]);
+            QCOMPARE(w.invertToggle(i)->isOn(), panel.invert[i]);
+            QCOMPARE(w.servoNameBox(i)->text(), QString::fromLatin1(panel.servoNames[i]));
             // Shown from its start, not scrolled to its filling blanks.
-            QCOMPARE(w.TxtNameServo(i)->cursorPosition(), 0);
+            QCOMPARE(w.servoNameBox(i)->cursorPosition(), 0);
         }
-        QCOMPARE(w.TxtNameServo(0)->text(), QStringLiteral("Servo 0 "));
-        QCOMPARE(w.TxtNameServo(3)->text(), QStringLiteral("Hombro\u00E9 "));
+        QCOMPARE(w.servoNameBox(0)->text(), QStringLiteral("Servo 0 "));
+        QCOMPARE(w.servoNameBox(3)->text(), QStringLiteral("Hombro\u00E9 "));
         for (int m = 0; m < 20; ++m) {
-            QCOMPARE(w.TxtNameMemo(m)->text(), QString::fromLatin1(panel.memoNames[m]));
-            QCOMPARE(w.TxtNameMemo(m)->cursorPosition(), 0);
+            QCOMPARE(w.memoryNameBox(m)->text(), QString::fromLatin1(panel.memoNames[m]));
+            QCOMPARE(w.memoryNameBox(m)->cursorPosition(), 0);
             for (int s = 0; s < 16; ++s)
-                QCOMPARE(w.state.PoseMemory[m][s], panel.memories[m][s]);
+                QCOMPARE(w.state.poseMemories[m][s], panel.memories[m][s]);
         }
-        QCOMPARE(w.state.LinkOffset[0], std::int16_t(10));
-        QCOMPARE(w.state.LinkOffset[2], std::int16_t(20));
-        QVERIFY(!w.state.SetupChanged);
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("arm.pm2"));
+        QCOMPARE(w.state.linkOffsets[0], std::int16_t(10));
+        QCOMPARE(w.state.linkOffsets[2], std::int16_t(20));
+        QVERIFY(!w.state.setupChanged);
+        QCOMPARE(w.state.setupFileName, QStringLiteral("arm.pm2"));
         QCOMPARE(w.windowTitle(), caption);
         QCOMPARE(f.dialogs.asked.back().request.title, QStringLiteral("Open Control Panel "));
         QCOMPARE(f.dialogs.asked.back().request.filterIndex, 2);
@@ -91,12 +91,12 @@ private slots:
     void loadedFixtureSavesBackUnchanged()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QByteArray fixture = FixturePanel().bytes();
         open(f, writeFixture(f, QStringLiteral("in.pm2"), fixture));
         const QString out = QDir(f.folder.path()).filePath(QStringLiteral("out.pm2"));
         f.dialogs.answers.push_back(FileChoice{out, QStringLiteral("out.pm2")});
-        w.MenuSave_Click();
+        w.saveSetup();
         QCOMPARE(readAll(out), fixture);
     }
 
@@ -105,32 +105,32 @@ private slots:
     void roundTripThroughTheWindow()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         open(f, writeFixture(f, QStringLiteral("in.pm2"), FixturePanel().bytes()));
         const PanelPicture saved(w);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("round.pm2"));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("round.pm2")});
-        w.MenuSave_Click();
+        w.saveSetup();
 
         for (int i = 0; i < 16; ++i) {
-            w.TglLink(i)->setValue(false);
-            w.TglInv(i)->setValue(!w.TglInv(i)->Value());
-            w.ServoON(i)->setValue(!w.ServoON(i)->Value());
-            w.ScrLiMin(i)->setValue(1);
-            w.ScrLiMax(i)->setValue(254);
-            w.Servo(i)->setValue(127);
-            w.TxtNameServo(i)->setText(QStringLiteral("x%1").arg(i));
+            w.linkToggle(i)->setOn(false);
+            w.invertToggle(i)->setOn(!w.invertToggle(i)->isOn());
+            w.servoOnToggle(i)->setOn(!w.servoOnToggle(i)->isOn());
+            w.lowerLimitBar(i)->setValue(1);
+            w.upperLimitBar(i)->setValue(254);
+            w.servoSlider(i)->setPosition(127);
+            w.servoNameBox(i)->setText(QStringLiteral("x%1").arg(i));
         }
         // Channel 4 (file 200..250) below the file's pair, channel 5 (file
         // 20..60, at 40) between limits that exclude its position.
-        w.ScrLiMax(4)->setValue(100);
-        w.ScrLiMin(5)->setValue(100);
-        w.ScrLiMax(5)->setValue(150);
-        for (Pose &pose : w.state.PoseMemory)
+        w.upperLimitBar(4)->setValue(100);
+        w.lowerLimitBar(5)->setValue(100);
+        w.upperLimitBar(5)->setValue(150);
+        for (Pose &pose : w.state.poseMemories)
             pose.fill(3);
         for (int m = 0; m < 20; ++m)
-            w.TxtNameMemo(m)->setText(QStringLiteral("m"));
-        w.state.LinkOffset.fill(-7);
+            w.memoryNameBox(m)->setText(QStringLiteral("m"));
+        w.state.linkOffsets.fill(-7);
         f.link.clear();
 
         open(f, path);
@@ -173,11 +173,11 @@ private slots:
         WindowFixture f;
         if (port2Fails)
             f.link.failingPorts = {2};
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         if (choosePort1)
-            w.OptComm1()->click();
-        const bool option1 = w.OptComm1()->isChecked();
-        const bool option2 = w.OptComm2()->isChecked();
+            w.port1Button()->click();
+        const bool option1 = w.port1Button()->isChecked();
+        const bool option2 = w.port2Button()->isChecked();
         FixturePanel panel;
         panel.port = qint16(filePort);
         f.link.clear();
@@ -186,65 +186,65 @@ private slots:
 
         QCOMPARE(f.link.kinds().mid(0, before.size()), before);
         QCOMPARE(f.link.port(), portAfter);
-        QCOMPARE(w.state.CommPortNumber, portAfter);
+        QCOMPARE(w.state.commPort, portAfter);
         QCOMPARE(f.link.wire(), (preamble.isEmpty() ? QString() : preamble + ' ') + FixtureSends);
         QCOMPARE(f.link.wire(portAfter), f.link.wire());
-        QCOMPARE(w.OptComm1()->isChecked(), option1);
-        QCOMPARE(w.OptComm2()->isChecked(), option2);
+        QCOMPARE(w.port1Button()->isChecked(), option1);
+        QCOMPARE(w.port2Button()->isChecked(), option2);
     }
 
     // What a click on the toggles would do, the load leaves undone.
     void togglesTakeTheirStateOnly()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
         open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
 
         // Channel 6 shows off, keeps its controls and hears no off message.
-        QVERIFY(!w.ServoON(6)->Value());
-        QVERIFY(w.Servo(6)->isEnabled());
-        QVERIFY(w.ScrServo(6)->isEnabled());
-        QVERIFY(w.ScrLiMin(6)->isEnabled());
+        QVERIFY(!w.servoOnToggle(6)->isOn());
+        QVERIFY(w.servoSlider(6)->isEnabled());
+        QVERIFY(w.nudgeBar(6)->isEnabled());
+        QVERIFY(w.lowerLimitBar(6)->isEnabled());
         QVERIFY(!f.link.wire().contains(QStringLiteral("ff0600")));
         QVERIFY(f.link.wire().contains(QStringLiteral("ff065a")));
         // The linked partner's slider is held by its master; the rest stays.
-        QVERIFY(!w.Servo(1)->isEnabled());
-        QVERIFY(w.ScrServo(1)->isEnabled());
-        QVERIFY(w.TglInv(0)->isHidden());
+        QVERIFY(!w.servoSlider(1)->isEnabled());
+        QVERIFY(w.nudgeBar(1)->isEnabled());
+        QVERIFY(w.invertToggle(0)->isHidden());
     }
 
     void nudgeReferencePerChannel()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.ScrServo(0)->setValue(520);
-        w.ScrServo(5)->setValue(480);
+        MainWindow &w = f.start();
+        w.nudgeBar(0)->setValue(520);
+        w.nudgeBar(5)->setValue(480);
         open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
-        QCOMPARE(w.state.NudgeBarLast[0], std::int16_t(w.ScrServo(0)->value()));
-        QCOMPARE(w.state.NudgeBarLast[5], std::int16_t(w.ScrServo(5)->value()));
-        QCOMPARE(w.state.NudgeBarLast[9], std::int16_t(500));
+        QCOMPARE(w.state.nudgeBarLast[0], std::int16_t(w.nudgeBar(0)->value()));
+        QCOMPARE(w.state.nudgeBarLast[5], std::int16_t(w.nudgeBar(5)->value()));
+        QCOMPARE(w.state.nudgeBarLast[9], std::int16_t(500));
 
         f.link.clear();
-        w.ScrServo(5)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        w.nudgeBar(5)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0529"));
     }
 
     void emptyProgramGetsStartPoseAndSixteenLines()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QVERIFY(w.RtbEdit()->Text().isEmpty());
+        MainWindow &w = f.start();
+        QVERIFY(w.programEditor()->text().isEmpty());
         open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
 
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("000,100\r\n001,164\r\n002,061\r\n003,081\r\n"
+        QCOMPARE(w.programEditor()->text(), QStringLiteral("000,100\r\n001,164\r\n002,061\r\n003,081\r\n"
                                                      "004,220\r\n005,040\r\n006,090\r\n007,127\r\n"
                                                      "008,001\r\n009,254\r\n010,127\r\n011,030\r\n"
                                                      "012,045\r\n013,200\r\n014,010\r\n015,250\r\n"));
         const Pose startPose{100, 164, 60, 80, 220, 40, 90, 126, 1, 254, 127, 30, 45, 200, 10, 250};
-        QVERIFY(w.state.StartPose == startPose);
-        QVERIFY(w.state.ProgramChanged);
-        QCOMPARE(w.LblPreloadValue(2)->text(), QStringLiteral("60.5"));
+        QVERIFY(w.state.startPose == startPose);
+        QVERIFY(w.state.programChanged);
+        QCOMPARE(w.oldValueLabel(2)->text(), QStringLiteral("60.5"));
     }
 
     // Into a program that already holds lines go only the channels whose
@@ -253,19 +253,19 @@ private slots:
     void nonEmptyProgramGetsTheChangedChannels()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(QStringLiteral("255,000\r\n"));
-        w.RtbEdit()->setSelStart(9);
-        const Pose startPose = w.state.StartPose;
-        QVERIFY(!w.state.ProgramChanged);
+        MainWindow &w = f.start();
+        w.programEditor()->setText(QStringLiteral("255,000\r\n"));
+        w.programEditor()->setSelectionStart(9);
+        const Pose startPose = w.state.startPose;
+        QVERIFY(!w.state.programChanged);
         open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
 
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("255,000\r\n002,061\r\n003,081\r\n005,040\r\n006,090\r\n"
+        QCOMPARE(w.programEditor()->text(), QStringLiteral("255,000\r\n002,061\r\n003,081\r\n005,040\r\n006,090\r\n"
                                                      "007,127\r\n008,001\r\n011,030\r\n012,045\r\n014,010\r\n"));
-        QVERIFY(w.state.StartPose == startPose);
-        QVERIFY(w.state.ProgramChanged);
+        QVERIFY(w.state.startPose == startPose);
+        QVERIFY(w.state.programChanged);
         for (int i = 0; i < 16; ++i)
-            QCOMPARE(w.LblPreloadValue(i)->text(), w.LblPreloadServo(i)->text());
+            QCOMPARE(w.oldValueLabel(i)->text(), w.currentValueLabel(i)->text());
     }
 
     void defaultSetup_data()
@@ -288,12 +288,12 @@ private slots:
         WindowFixture f;
         const QByteArray bytes = FixturePanel().bytes();
         writeAll(QDir(f.folder.path()).filePath(fileName), valid ? bytes : bytes.left(1000));
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
 
         QCOMPARE(f.link.wire(), loaded ? QStringLiteral("000000 ") + FixtureSends : QStringLiteral("000000"));
-        QCOMPARE(w.Servo(4)->Value(), loaded ? 220.0 : 127.0);
-        QCOMPARE(w.state.SetupChanged, loaded);
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(w.servoSlider(4)->position(), loaded ? 220.0 : 127.0);
+        QCOMPARE(w.state.setupChanged, loaded);
+        QCOMPARE(w.state.setupFileName, QStringLiteral("NoTitle.pm2"));
         QCOMPARE(w.windowTitle(), texts::Caption);
     }
 
@@ -328,9 +328,9 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.OptComm1()->click();
-        w.Servo(3)->moveByUser(90);
+        MainWindow &w = f.start();
+        w.port1Button()->click();
+        w.servoSlider(3)->moveByUser(90);
         const PanelPicture before(w);
         f.link.clear();
 
@@ -338,15 +338,15 @@ private slots:
 
         QVERIFY(f.link.events.empty());
         QVERIFY(PanelPicture(w) == before);
-        QCOMPARE(w.state.CommPortNumber, 1);
+        QCOMPARE(w.state.commPort, 1);
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!w.state.setupChanged);
     }
 
     void longerFileReadsAsItsSetup()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
         open(f, writeFixture(f, QStringLiteral("long.pm2"), FixturePanel().bytes() + QByteArray(686, '\xff')));
         QCOMPARE(f.link.wire(), FixtureSends);
@@ -356,19 +356,19 @@ private slots:
     void missingOrCancelledFile()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString missing = QDir(f.folder.path()).filePath(QStringLiteral("none.pm2"));
         f.link.clear();
         open(f, missing);
         QVERIFY(!QFileInfo::exists(missing));
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("none.pm2"));
+        QCOMPARE(w.state.setupFileName, QStringLiteral("none.pm2"));
 
         w.setWindowTitle(texts::Caption);
-        w.state.SetupChanged = false;
-        w.MenuOpen_Click();
+        w.state.setupChanged = false;
+        w.openSetup();
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("none.pm2"));
+        QCOMPARE(w.state.setupFileName, QStringLiteral("none.pm2"));
         QVERIFY(f.link.events.empty());
     }
 
@@ -376,28 +376,28 @@ private slots:
     void changedSetupIsOfferedForSaving()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(3)->moveByUser(90);
-        QVERIFY(w.state.SetupChanged);
+        MainWindow &w = f.start();
+        w.servoSlider(3)->moveByUser(90);
+        QVERIFY(w.state.setupChanged);
         whenModalOpens([](QWidget *modal) { modal->close(); });
         f.dialogs.answers.push_back(
             FileChoice{writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()), QStringLiteral("arm.pm2")});
-        w.MenuOpen_Click();
-        QCOMPARE(w.shared.PromptFileName, QStringLiteral("NoTitle.pm2"));
-        QCOMPARE(w.Servo(4)->Value(), 220.0);
-        QVERIFY(!w.state.SetupChanged);
+        w.openSetup();
+        QCOMPARE(w.shared.promptFileName, QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(w.servoSlider(4)->position(), 220.0);
+        QVERIFY(!w.state.setupChanged);
     }
 
     // A save or load asked for while a load is under way is ignored.
     void secondSetupCommandDuringLoadIsIgnored()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString path = writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes());
         f.link.clear();
         QTimer::singleShot(0, &w, [&w] {
-            w.MenuOpen_Click();
-            w.MenuSave_Click();
+            w.openSetup();
+            w.saveSetup();
         });
         open(f, path);
         QCOMPARE(f.dialogs.asked.size(), std::size_t(1));

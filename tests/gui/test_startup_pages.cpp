@@ -10,17 +10,17 @@ using namespace pelmora::testing;
 namespace {
 
 // The page whose controls a click in the page area would reach.
-QWidget *pageInFront(FrmProgram &w)
+QWidget *pageInFront(MainWindow &w)
 {
     QWidget *client = w.centralWidget();
-    QWidget *hit = client->childAt(w.FrmSetup()->geometry().center());
-    for (QWidget *page : {static_cast<QWidget *>(w.FrmSetup()), static_cast<QWidget *>(w.FrmEdit())})
+    QWidget *hit = client->childAt(w.setupPage()->geometry().center());
+    for (QWidget *page : {static_cast<QWidget *>(w.setupPage()), static_cast<QWidget *>(w.editPage())})
         if (hit == page || page->isAncestorOf(hit))
             return page;
     return hit;
 }
 
-QWidget *otherVisibleWindow(const FrmProgram &w)
+QWidget *otherVisibleWindow(const MainWindow &w)
 {
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top != &w && top->isVisible())
@@ -36,24 +36,24 @@ private slots:
     void startupDefaults()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        for (const Pose &pose : w.state.PoseMemory)
+        MainWindow &w = f.start();
+        for (const Pose &pose : w.state.poseMemories)
             for (std::uint8_t entry : pose)
                 QCOMPARE(entry, std::uint8_t(127));
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!w.state.setupChanged);
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora 2 "));
-        QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("NoTitle.pm2"));
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.PauseTicks, std::int16_t(0));
-        QVERIFY(w.state.SavedProgramText.isEmpty());
-        QCOMPARE(pageInFront(w), w.FrmEdit());
+        QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(w.state.setupFileName, QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(w.state.programFileName, QStringLiteral("NoName.txt"));
+        QCOMPARE(w.state.pauseTicks, std::int16_t(0));
+        QVERIFY(w.state.savedProgramText.isEmpty());
+        QCOMPARE(pageInFront(w), w.editPage());
         for (int i = 0; i < 16; ++i) {
-            QCOMPARE(w.ScrServo(i)->value(), 500);
-            QCOMPARE(w.state.NudgeBarLast[i], std::int16_t(0));
-            QCOMPARE(w.ScrLiMin(i)->value(), 1);
-            QCOMPARE(w.ScrLiMax(i)->value(), 254);
-            QVERIFY(w.ServoON(i)->Value());
+            QCOMPARE(w.nudgeBar(i)->value(), 500);
+            QCOMPARE(w.state.nudgeBarLast[i], std::int16_t(0));
+            QCOMPARE(w.lowerLimitBar(i)->value(), 1);
+            QCOMPARE(w.upperLimitBar(i)->value(), 254);
+            QVERIFY(w.servoOnToggle(i)->isOn());
             for (QWidget *control : w.manualControls(i))
                 QVERIFY(control->isEnabled());
         }
@@ -64,59 +64,59 @@ private slots:
     void pagesByShortcut()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        w.state.ProgramFileName = QStringLiteral("walk.txt");
+        w.state.programFileName = QStringLiteral("walk.txt");
         QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.FrmSetup());
+        QCOMPARE(pageInFront(w), w.setupPage());
         // The setup page does not refresh the program's name.
-        QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("NoName.txt"));
 
         QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.FrmEdit());
-        QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("walk.txt"));
-        QVERIFY(!w.state.SetupChanged);
+        QCOMPARE(pageInFront(w), w.editPage());
+        QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("walk.txt"));
+        QVERIFY(!w.state.setupChanged);
     }
 
     // Text boxes copy with Ctrl+C; in this window the menu's shortcut comes first.
     void pageShortcutsWinOverTextBoxes_data()
     {
         QTest::addColumn<QString>("focus");
-        QTest::newRow("program editor") << "RtbEdit";
-        QTest::newRow("servo name box") << "TxtNameServo_4";
-        QTest::newRow("memory name box") << "TxtNameMemo_2";
+        QTest::newRow("program editor") << "programEditor";
+        QTest::newRow("servo name box") << "servoNameBox_4";
+        QTest::newRow("memory name box") << "memoryNameBox_2";
     }
 
     void pageShortcutsWinOverTextBoxes()
     {
         QFETCH(QString, focus);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto *box = w.findChild<QWidget *>(focus);
         QVERIFY(box);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.FrmSetup());
-        w.MenuEdit_Click();
+        QCOMPARE(pageInFront(w), w.setupPage());
+        w.showEditPage();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.FrmEdit());
+        QCOMPARE(pageInFront(w), w.editPage());
     }
 
     void choosingThePageInFrontAgain()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.MenuSetup->trigger();
-        w.MenuSetup->trigger();
-        QCOMPARE(pageInFront(w), w.FrmSetup());
-        w.MenuEdit->trigger();
-        w.MenuEdit->trigger();
-        QCOMPARE(pageInFront(w), w.FrmEdit());
+        MainWindow &w = f.start();
+        w.setupPageAction->trigger();
+        w.setupPageAction->trigger();
+        QCOMPARE(pageInFront(w), w.setupPage());
+        w.editPageAction->trigger();
+        w.editPageAction->trigger();
+        QCOMPARE(pageInFront(w), w.editPage());
     }
 
     // Only what is on screen takes the keyboard: Tab round the whole window
@@ -132,13 +132,13 @@ private slots:
     {
         QFETCH(bool, setupInFront);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, setupInFront ? Qt::Key_C : Qt::Key_E, Qt::ControlModifier);
-        QWidget *front = setupInFront ? static_cast<QWidget *>(w.FrmSetup()) : w.FrmEdit();
-        QWidget *behind = setupInFront ? static_cast<QWidget *>(w.FrmEdit()) : w.FrmSetup();
-        QWidget *start = w.TxtNameServo(0);
+        QWidget *front = setupInFront ? static_cast<QWidget *>(w.setupPage()) : w.editPage();
+        QWidget *behind = setupInFront ? static_cast<QWidget *>(w.editPage()) : w.setupPage();
+        QWidget *start = w.servoNameBox(0);
         start->setFocus(Qt::TabFocusReason);
 
         QList<QWidget *> stops;
@@ -161,9 +161,9 @@ private slots:
     {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("toSetup");
-        QTest::newRow("program editor, to setup") << "RtbEdit" << true;
-        QTest::newRow("memory name box, to setup") << "TxtNameMemo_2" << true;
-        QTest::newRow("link toggle, to edit") << "TglLink_2" << false;
+        QTest::newRow("program editor, to setup") << "programEditor" << true;
+        QTest::newRow("memory name box, to setup") << "memoryNameBox_2" << true;
+        QTest::newRow("link toggle, to edit") << "linkToggle_2" << false;
     }
 
     void focusLeavesThePageGoingBehind()
@@ -171,27 +171,27 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(bool, toSetup);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         if (!toSetup)
-            w.MenuSetup->trigger();
+            w.setupPageAction->trigger();
         auto *control = w.findChild<QWidget *>(focus);
         QVERIFY(control);
         control->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), control);
-        const QString programBefore = w.RtbEdit()->Text();
+        const QString programBefore = w.programEditor()->text();
         f.link.clear();
 
         QTest::keyClick(QApplication::focusWidget(), toSetup ? Qt::Key_C : Qt::Key_E, Qt::ControlModifier);
         QWidget *now = QApplication::focusWidget();
         QVERIFY(now);
         QVERIFY(now->isVisible());
-        QWidget *front = toSetup ? static_cast<QWidget *>(w.FrmSetup()) : w.FrmEdit();
-        QVERIFY(front->isAncestorOf(now) || w.Frame1()->isAncestorOf(now));
+        QWidget *front = toSetup ? static_cast<QWidget *>(w.setupPage()) : w.editPage();
+        QVERIFY(front->isAncestorOf(now) || w.servoPanel()->isAncestorOf(now));
         // Typing lands on what is on screen, never in the program behind.
         QTest::keyClicks(now, QStringLiteral("x "));
-        QCOMPARE(w.RtbEdit()->Text(), programBefore);
+        QCOMPARE(w.programEditor()->text(), programBefore);
         if (toSetup)
             QVERIFY(!control->isVisible());
     }
@@ -200,12 +200,12 @@ private slots:
     void pageBehindKeepsItsControls()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.MenuSetup->trigger();
-        w.ScrLiMax(6)->setValue(200);
-        w.MenuEdit->trigger();
-        QCOMPARE(w.ScrLiMax(6)->value(), 200);
-        QCOMPARE(w.LblMax(6)->text(), QStringLiteral("200"));
+        MainWindow &w = f.start();
+        w.setupPageAction->trigger();
+        w.upperLimitBar(6)->setValue(200);
+        w.editPageAction->trigger();
+        QCOMPARE(w.upperLimitBar(6)->value(), 200);
+        QCOMPARE(w.upperLimitLabel(6)->text(), QStringLiteral("200"));
     }
 
     void leavingWithNothingUnsavedIsSilent_data()
@@ -221,7 +221,7 @@ private slots:
     {
         QFETCH(QString, how);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         f.link.clear();
@@ -235,7 +235,7 @@ private slots:
         if (how == QLatin1String("ctrl+q"))
             QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
         else if (how == QLatin1String("menu"))
-            w.MenuExit->trigger();
+            w.exitAction->trigger();
         else
             QVERIFY(w.close());
 
@@ -249,11 +249,11 @@ private slots:
     void typingANameChangesTheSetup()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QVERIFY(!w.state.SetupChanged);
-        QTest::keyClick(w.TxtNameServo(5), Qt::Key_X);
-        QCOMPARE(w.TxtNameServo(5)->text(), QStringLiteral("Servo 5x"));
-        QVERIFY(w.state.SetupChanged);
+        MainWindow &w = f.start();
+        QVERIFY(!w.state.setupChanged);
+        QTest::keyClick(w.servoNameBox(5), Qt::Key_X);
+        QCOMPARE(w.servoNameBox(5)->text(), QStringLiteral("Servo 5x"));
+        QVERIFY(w.state.setupChanged);
         QCOMPARE(f.link.wire(), QStringLiteral("000000"));
     }
 };

@@ -35,16 +35,16 @@ struct PanelPicture {
     std::array<Pose, 20> memories;
     QString program;
 
-    explicit PanelPicture(const FrmProgram &w) : memories(w.state.PoseMemory), program(w.RtbEdit()->Text())
+    explicit PanelPicture(const MainWindow &w) : memories(w.state.poseMemories), program(w.programEditor()->text())
     {
         for (int i = 0; i < 16; ++i) {
-            positions << w.Servo(i)->Value();
-            limits << w.ScrLiMin(i)->value() << w.ScrLiMax(i)->value();
-            toggles << w.ServoON(i)->Value() << w.TglLink(i)->Value() << w.TglInv(i)->Value();
-            texts << w.TxtNameServo(i)->text() << w.LblPreloadValue(i)->text() << w.LblPreloadServo(i)->text();
+            positions << w.servoSlider(i)->position();
+            limits << w.lowerLimitBar(i)->value() << w.upperLimitBar(i)->value();
+            toggles << w.servoOnToggle(i)->isOn() << w.linkToggle(i)->isOn() << w.invertToggle(i)->isOn();
+            texts << w.servoNameBox(i)->text() << w.oldValueLabel(i)->text() << w.currentValueLabel(i)->text();
         }
         for (int m = 0; m < 20; ++m)
-            texts << w.TxtNameMemo(m)->text();
+            texts << w.memoryNameBox(m)->text();
     }
     bool operator==(const PanelPicture &) const = default;
 };

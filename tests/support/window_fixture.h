@@ -52,7 +52,7 @@ QPointer<QTimer> whenModalOpens(Action action, int timeoutMs = 5000)
 }
 
 // Whether the four controls the user moves channel i with are all (en|dis)abled.
-inline bool allEnabled(const FrmProgram &w, int i, bool enabled)
+inline bool allEnabled(const MainWindow &w, int i, bool enabled)
 {
     for (QWidget *control : w.manualControls(i))
         if (control->isEnabled() != enabled)
@@ -67,23 +67,23 @@ struct WindowFixture {
     UrlOpener urls;
     QTemporaryDir folder;
     int exits = 0;
-    std::unique_ptr<FrmProgram> window;
+    std::unique_ptr<MainWindow> window;
 
-    FrmProgram &create()
+    MainWindow &create()
     {
         Services services{link, dialogs, help, urls, folder.path(),
                           QDir(folder.path()).filePath(QStringLiteral("pelmora2-help.html")),
                           [this] { ++exits; }};
-        window = std::make_unique<FrmProgram>(std::move(services));
+        window = std::make_unique<MainWindow>(std::move(services));
         return *window;
     }
 
     // Builds the window and runs its start-up, closing the About dialog.
-    FrmProgram &start()
+    MainWindow &start()
     {
         create();
         QPointer<QTimer> watch = whenModalOpens([](QWidget *modal) { modal->close(); });
-        window->Form_Load();
+        window->start();
         delete watch.data();
         return *window;
     }
