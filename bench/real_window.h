@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "dialogs/application.h"
 #include "dialogs/help_window.h"
-#include "panel/frm_program.h"
+#include "support/window_parts.h"
 #include "platform/file_dialogs.h"
 #include "platform/url_opener.h"
 #include "support/pseudo_terminal.h"
@@ -44,7 +45,7 @@ struct RealWindow {
         qputenv("PELMORA_COM1", QDir(folder.path()).filePath(QStringLiteral("no-port-1")).toLocal8Bit());
         window = std::make_unique<MainWindow>(Services{
             link, fileDialogs, help, urls, folder.path(),
-            QDir(folder.path()).filePath(QStringLiteral("pelmora2-help.html")), [] {}});
+            QDir(folder.path()).filePath(application::HelpFileName), [] {}});
         testing::whenModalOpens([](QWidget *modal) { modal->close(); });
         window->start();
         if (pty.read(3, 2000) != QByteArray(3, '\0')) {

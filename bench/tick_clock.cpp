@@ -32,6 +32,7 @@
 #include "thread_times.h"
 
 using namespace pelmora;
+using namespace pelmora::testing;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -126,10 +127,10 @@ void measureRecallWait()
 {
     testing::WindowFixture f;
     MainWindow &w = f.start();
-    w.servoSlider(0)->moveByUser(130);
-    w.state.pauseTicks = 50;
+    servoSlider(w, 0)->moveByUser(130);
+    motionClock(w).setPauseTicks(50);
     const auto start = Clock::now();
-    const double cpu = cpuShare([&] { w.memoryRecallToggle(0)->click(); });
+    const double cpu = cpuShare([&] { memoryRecallToggle(w, 0)->click(); });
     std::printf("recall, 3 passes x 50 ticks of 20 ms: %.3f s, cpu %.3f %% of one core\n", secondsSince(start),
                 100.0 * cpu);
 }
@@ -208,13 +209,13 @@ WaitCost programDelay(MainWindow &w, int periodMs, int ticks, int ticksPerLine)
 {
     w.show();
     w.windowHandle()->requestActivate();
-    EditPage &page = *w.editPage();
+    EditPage &page = *editPage(w);
     for (ToggleButton *speed : {page.fastToggle, page.slowToggle, page.slowerToggle})
         speed->setOn(false);
-    w.tickTimer()->setInterval(periodMs);
+    tickTimer(w)->setInterval(periodMs);
     const QString line = QStringLiteral("127,%1\r\n").arg(ticksPerLine, 3, 10, QLatin1Char('0'));
-    w.programEditor()->setText(line.repeated(2 * (SettleMs / periodMs + ticks) / ticksPerLine + 2));
-    w.state.startPose.fill(127);
+    programEditor(w)->setText(line.repeated(2 * (SettleMs / periodMs + ticks) / ticksPerLine + 2));
+    gradualMove(w).setStartPose(filledPose(127));
     CostMeter meter;
     WaitCost cost;
     QTimer::singleShot(SettleMs, &w, [&] { meter.start(); });
@@ -259,7 +260,7 @@ void compareWindowWaits(int rounds)
     if (!real.start())
         return;
     MainWindow &w = *real.window;
-    w.showEditPage();
+    action(w, "editPageAction")->trigger();
     std::printf("\nin a real window (platform %s), medians of %d rounds:\n", qPrintable(QGuiApplication::platformName()),
                 rounds);
     for (const auto &[periodMs, ticks] : {std::pair{10, 500}, {20, 300}, {40, 200}, {200, 60}}) {

@@ -2,7 +2,7 @@
 #include <QDesktopServices>
 #include <QtTest>
 
-#include "dialogs/frm_about.h"
+#include "dialogs/about_dialog.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -55,7 +55,7 @@ private slots:
             }
             modal->close();
         });
-        w.showAbout();
+        action(w, "aboutAction")->trigger();
 
         QCOMPARE(caption, QStringLiteral("Acerca de Pelmora2"));
         QCOMPARE(version, QStringLiteral("Versión 2.1"));
@@ -85,7 +85,7 @@ private slots:
             if (!closedByKey)
                 modal->close();
         });
-        w.showAbout();
+        action(w, "aboutAction")->trigger();
 
         QVERIFY(active);
         QVERIFY(closedByKey);
@@ -118,7 +118,7 @@ private slots:
             }
             modal->close();
         });
-        w.showAbout();
+        action(w, "aboutAction")->trigger();
 
         QVERIFY(found);
         QCOMPARE(urls_.opened, QList<QUrl>{address});

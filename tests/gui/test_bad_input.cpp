@@ -6,7 +6,9 @@
 #include <QRandomGenerator>
 
 #include "core/messages.h"
-#include "panel/frm_program_texts.h"
+#include "dialogs/application.h"
+#include "editor/program_texts.h"
+#include "setup/setup_texts.h"
 #include "setup_fixture.h"
 #include "support/panel_checks.h"
 #include "support/window_fixture.h"
@@ -48,9 +50,9 @@ QByteArray randomAfterPort(quint32 seed)
 
 void openSetup(WindowFixture &f, const QString &path)
 {
-    f.window->state.setupChanged = false;
+    channels(*f.window).setChanged(false);
     f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
-    f.window->openSetup();
+    setupDocument(*f.window).openSetup();
 }
 
 } // namespace
@@ -96,16 +98,16 @@ private slots:
         QFETCH(QString, wire);
         WindowFixture f;
         MainWindow &w = f.start();
-        w.state.startPose.fill(127);
-        w.tickTimer()->setInterval(1);
-        w.programEditor()->setText(program);
+        gradualMove(w).setStartPose(filledPose(127));
+        tickTimer(w)->setInterval(1);
+        programEditor(w)->setText(program);
         f.link.clear();
 
-        w.editPage()->playButton->click();
+        editPage(w)->playButton->click();
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
-        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void randomProgramText_data()
@@ -131,24 +133,24 @@ private slots:
         QFETCH(QString, program);
         WindowFixture f;
         MainWindow &w = f.start();
-        w.state.startPose.fill(127);
-        w.tickTimer()->setInterval(1);
-        w.programEditor()->setText(program);
+        gradualMove(w).setStartPose(filledPose(127));
+        tickTimer(w)->setInterval(1);
+        programEditor(w)->setText(program);
         f.link.clear();
 
-        w.editPage()->playButton->click();
-        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
-        QVERIFY(!w.tickTimer()->isRunning());
+        editPage(w)->playButton->click();
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QVERIFY(!tickTimer(w)->isRunning());
 
-        w.programEditor()->setSelectionStart(100);
-        w.programEditor()->setSelectionLength(500);
-        const int start = w.programEditor()->selectionStart();
-        const int length = w.programEditor()->selectionLength();
-        w.editPage()->playButton->click();
-        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
-        QCOMPARE(w.programEditor()->selectionStart(), start);
-        QCOMPARE(w.programEditor()->selectionLength(), length);
-        QVERIFY(!w.tickTimer()->isRunning());
+        programEditor(w)->setSelectionStart(100);
+        programEditor(w)->setSelectionLength(500);
+        const int start = programEditor(w)->selectionStart();
+        const int length = programEditor(w)->selectionLength();
+        editPage(w)->playButton->click();
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QCOMPARE(programEditor(w)->selectionStart(), start);
+        QCOMPARE(programEditor(w)->selectionLength(), length);
+        QVERIFY(!tickTimer(w)->isRunning());
         QVERIFY(wellFormed(f.link));
     }
 
@@ -158,24 +160,24 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.state.startPose.fill(127);
-        w.tickTimer()->setInterval(1);
-        w.programEditor()->setText(QStringLiteral("003,090\r\n127,005\r\n003,091\r\n127,005\r\n003,092\r\n"));
+        gradualMove(w).setStartPose(filledPose(127));
+        tickTimer(w)->setInterval(1);
+        programEditor(w)->setText(QStringLiteral("003,090\r\n127,005\r\n003,091\r\n127,005\r\n003,092\r\n"));
         f.link.clear();
         bool replaced = false;
-        connect(w.tickTimer(), &TickTimer::tick, &w, [&] {
+        connect(tickTimer(w), &TickTimer::tick, &w, [&] {
             if (!replaced) {
                 replaced = true;
-                w.programEditor()->setText(QStringLiteral("\r"));
+                programEditor(w)->setText(QStringLiteral("\r"));
             }
         });
 
-        w.editPage()->playButton->click();
+        editPage(w)->playButton->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b ff035c"));
-        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
-        QCOMPARE(w.programEditor()->text(), QStringLiteral("\r\n"));
-        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("\r\n"));
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void damagedSetupFile_data()
@@ -206,8 +208,8 @@ private slots:
         QFETCH(bool, refused);
         WindowFixture f;
         MainWindow &w = f.start();
-        w.tickTimer()->setInterval(1);
-        w.servoSlider(3)->moveByUser(90);
+        tickTimer(w)->setInterval(1);
+        servoSlider(w, 3)->moveByUser(90);
         const PanelPicture before(w);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("bad.pm2"));
         QVERIFY(writeAll(path, bytes));
@@ -220,12 +222,12 @@ private slots:
             QVERIFY(PanelPicture(w) == before);
         } else {
             QVERIFY(!refused);
-            QCOMPARE(w.windowTitle(), texts::Caption);
-            QVERIFY(!w.state.setupChanged);
+            QCOMPARE(w.windowTitle(), application::WindowCaption);
+            QVERIFY(!channels(w).isChanged());
             QVERIFY(wellFormed(f.link));
             QVERIFY(f.link.writes().size() >= 16);
         }
-        QVERIFY(!w.tickTimer()->isRunning());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     // A folder where a file was expected: the load is refused, the save fails,
@@ -234,7 +236,7 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(3)->moveByUser(90);
+        servoSlider(w, 3)->moveByUser(90);
         const PanelPicture before(w);
         f.link.clear();
 
@@ -243,11 +245,11 @@ private slots:
         QVERIFY(PanelPicture(w) == before);
         QCOMPARE(w.windowTitle(), texts::OpenFailedCaption);
 
-        w.state.setupChanged = true;
+        channels(w).setChanged(true);
         f.dialogs.answers.push_back(FileChoice{f.folder.path(), QStringLiteral("folder")});
-        w.saveSetup();
+        setupDocument(w).saveSetup();
         QCOMPARE(w.windowTitle(), texts::SaveFailedCaption);
-        QVERIFY(w.state.setupChanged);
+        QVERIFY(channels(w).isChanged());
         QVERIFY(QFileInfo(f.folder.path()).isDir());
     }
 
@@ -271,7 +273,7 @@ private slots:
         bool changed = false;
         // The names are set after the positions and limits: the file is
         // gone or different by then.
-        connect(w.servoNameBox(0), &QLineEdit::textChanged, &w, [&] {
+        connect(servoNameBox(w, 0), &QLineEdit::textChanged, &w, [&] {
             if (changed)
                 return;
             changed = true;
@@ -285,13 +287,13 @@ private slots:
 
         QVERIFY(changed);
         for (int i = 0; i < 16; ++i) {
-            QCOMPARE(w.lowerLimitBar(i)->value(), int(panel.lower[i]));
-            QCOMPARE(w.upperLimitBar(i)->value(), int(panel.upper[i]));
+            QCOMPARE(lowerLimitBar(w, i)->value(), int(panel.lower[i]));
+            QCOMPARE(upperLimitBar(w, i)->value(), int(panel.upper[i]));
         }
-        QCOMPARE(w.servoNameBox(4)->text(), QStringLiteral("Shoulder"));
-        QCOMPARE(w.state.poseMemories[19][7], quint8(9));
-        QCOMPARE(w.windowTitle(), texts::Caption);
-        QVERIFY(!w.state.setupChanged);
+        QCOMPARE(servoNameBox(w, 4)->text(), QStringLiteral("Shoulder"));
+        QCOMPARE(poseMemories(w).memories()[19][7], quint8(9));
+        QCOMPARE(w.windowTitle(), application::WindowCaption);
+        QVERIFY(!channels(w).isChanged());
     }
 
     // Neither port ever opens: the window starts, moves, plays, loads and
@@ -303,21 +305,25 @@ private slots:
         f.link.failingPorts = {1, 2};
         MainWindow &w = f.start();
         QVERIFY(!f.link.isOpen());
-        QVERIFY(!w.linkMessage()->text().isEmpty());
-        w.tickTimer()->setInterval(1);
-        w.state.pauseTicks = 1;
-        w.state.startPose.fill(127);
+        QVERIFY(!linkMessage(w)->text().isEmpty());
+        tickTimer(w)->setInterval(1);
+        motionClock(w).setPauseTicks(1);
+        gradualMove(w).setStartPose(filledPose(127));
 
-        w.servoSlider(3)->moveByUser(90);
-        w.servoOnToggle(4)->click();
-        w.nudgeBar(5)->setValue(w.nudgeBar(5)->value() + 1);
-        w.state.poseMemories[2][0] = 140;
-        w.memoryRecallToggle(2)->click();
-        w.programEditor()->setText(QStringLiteral("003,100\r\n127,002\r\n"));
-        w.editPage()->playButton->click();
-        w.port1Button()->click();
-        w.port2Button()->setEnabled(true);
-        w.port2Button()->click();
+        servoSlider(w, 3)->moveByUser(90);
+        servoOnToggle(w, 4)->click();
+        nudgeBar(w, 5)->setValue(nudgeBar(w, 5)->value() + 1);
+        {
+            Pose pose = poseMemories(w).memory(2);
+            pose[0] = 140;
+            poseMemories(w).setMemory(2, pose);
+        }
+        memoryRecallToggle(w, 2)->click();
+        programEditor(w)->setText(QStringLiteral("003,100\r\n127,002\r\n"));
+        editPage(w)->playButton->click();
+        port1Button(w)->click();
+        port2Button(w)->setEnabled(true);
+        port2Button(w)->click();
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         FixturePanel panel;
         panel.port = 1;
@@ -327,10 +333,10 @@ private slots:
         QCOMPARE(f.link.writes(), QList<QByteArray>());
         QVERIFY(wellFormed(f.link));
         QVERIFY(!f.link.isOpen());
-        QCOMPARE(w.editPage()->playerStatusLabel->text(), texts::EndStatus);
-        QVERIFY(!w.tickTimer()->isRunning());
-        QCOMPARE(w.servoSlider(0)->position(), 100.0);
-        QCOMPARE(int(w.state.commPort), 1);
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QVERIFY(!tickTimer(w)->isRunning());
+        QCOMPARE(servoSlider(w, 0)->position(), 100.0);
+        QCOMPARE(int(controllerLink(w).port()), 1);
     }
 };
 

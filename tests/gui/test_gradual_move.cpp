@@ -25,10 +25,10 @@ struct PassCounter {
     int passes = 0;
     explicit PassCounter(MainWindow &w)
     {
-        w.state.pauseTicks = 1;
-        w.tickTimer()->setInterval(1);
-        QObject::connect(w.tickTimer(), &TickTimer::tick, w.tickTimer(), [this, &w] {
-            if (w.state.tickCountdown == 0)
+        motionClock(w).setPauseTicks(1);
+        tickTimer(w)->setInterval(1);
+        QObject::connect(tickTimer(w), &TickTimer::tick, tickTimer(w), [this, &w] {
+            if (motionClock(w).countdown() == 0)
                 ++passes;
         });
     }
@@ -43,21 +43,21 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(0)->moveByUser(130);
-        w.servoSlider(2)->moveByUser(125);
+        servoSlider(w, 0)->moveByUser(130);
+        servoSlider(w, 2)->moveByUser(125);
         f.link.clear();
-        w.state.setupChanged = false;
+        channels(w).setChanged(false);
 
-        w.state.startPose.fill(127);
-        w.goToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).goToStartPose();
 
         // Three passes, channels in order within each pass.
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff027d ff0080 ff027e ff007f ff027f"));
-        QCOMPARE(w.currentValueLabel(0)->text(), QStringLiteral("127"));
-        QCOMPARE(w.currentValueLabel(2)->text(), QStringLiteral("127"));
-        QCOMPARE(w.servoSlider(0)->position(), 127.0);
-        QVERIFY(w.state.setupChanged);
-        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(currentValueLabel(w, 0)->text(), QStringLiteral("127"));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QStringLiteral("127"));
+        QCOMPARE(servoSlider(w, 0)->position(), 127.0);
+        QVERIFY(channels(w).isChanged());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     // The partner is never visited and its own target is ignored, but its
@@ -66,19 +66,19 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(0)->moveByUser(130);
-        w.servoSlider(1)->moveByUser(100);
-        w.linkToggle(0)->setOn(true);
-        w.state.linkOffsets[0] = 0;
+        servoSlider(w, 0)->moveByUser(130);
+        servoSlider(w, 1)->moveByUser(100);
+        linkToggle(w, 0)->setOn(true);
+        channels(w).setLinkOffset(0, 0);
         f.link.clear();
         PassCounter counter(w);
 
-        w.state.startPose.fill(127);
-        w.goToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).goToStartPose();
 
         QCOMPARE(counter.passes, 27);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff0181 ff0080 ff0180 ff007f ff017f"));
-        QVERIFY(!w.tickTimer()->isRunning());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     // Only an even channel leads a pair: an odd link toggle skips nothing.
@@ -86,13 +86,13 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(1)->moveByUser(129);
-        w.servoSlider(2)->moveByUser(129);
-        w.linkToggle(1)->setOn(true);
+        servoSlider(w, 1)->moveByUser(129);
+        servoSlider(w, 2)->moveByUser(129);
+        linkToggle(w, 1)->setOn(true);
         f.link.clear();
 
-        w.state.startPose.fill(127);
-        w.goToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).goToStartPose();
         QCOMPARE(f.link.wire(), QStringLiteral("ff0180 ff0280 ff017f ff027f"));
     }
 
@@ -107,13 +107,13 @@ private slots:
         QObject thisTest;
         QTimer::singleShot(0, &thisTest, [&] { otherEventRan = true; });
 
-        w.state.startPose.fill(127);
-        w.goToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).goToStartPose();
 
         QCOMPARE(f.link.wire(), QString());
         QVERIFY(!otherEventRan);
-        QVERIFY(!w.tickTimer()->isRunning());
-        QVERIFY(!w.state.setupChanged);
+        QVERIFY(!tickTimer(w)->isRunning());
+        QVERIFY(!channels(w).isChanged());
     }
 
     // A start pose never recorded is all 0: every channel is driven down one
@@ -124,13 +124,13 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         f.link.clear();
-        w.goToStartPose();
+        gradualMove(w).goToStartPose();
         for (int i = 0; i < 16; ++i) {
             const QList<int> values = sentTo(f.link, i);
             QCOMPARE(values.size(), 127);
             QCOMPARE(values.first(), 126);
             QCOMPARE(values.mid(125), QList<int>({1, 1}));
-            QCOMPARE(w.currentValueLabel(i)->text(), QStringLiteral("1"));
+            QCOMPARE(currentValueLabel(w, i)->text(), QStringLiteral("1"));
         }
         QCOMPARE(f.link.writes().size(), 16 * 127);
     }
@@ -153,14 +153,14 @@ private slots:
         QLocale::setDefault(locale);
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(0)->moveByUser(130);
-        w.servoSlider(3)->setPosition(99.6);
-        w.sendPosition(3);
+        servoSlider(w, 0)->moveByUser(130);
+        servoSlider(w, 3)->setPosition(99.6);
+        channels(w).sendPosition(3);
         f.link.clear();
 
-        w.state.startPose.fill(127);
-        w.state.startPose[3] = 101;
-        w.goToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).setStartPose(withPosition(gradualMove(w).startPose(), 3, 101));
+        gradualMove(w).goToStartPose();
         QLocale::setDefault(QLocale::c());
 
         QCOMPARE(sentTo(f.link, 3), sent);
@@ -173,28 +173,28 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(0)->moveByUser(130);
-        w.memoryStoreToggle(1)->click();
-        w.servoSlider(0)->moveByUser(120);
+        servoSlider(w, 0)->moveByUser(130);
+        memoryStoreToggle(w, 1)->click();
+        servoSlider(w, 0)->moveByUser(120);
         f.link.clear();
 
         bool clockOnDuringOuter = false;
         bool clockOnAfterInner = false;
         QTimer::singleShot(0, &w, [&] {
-            clockOnDuringOuter = w.tickTimer()->isRunning();
-            w.memoryRecallToggle(1)->click();
-            clockOnAfterInner = w.tickTimer()->isRunning();
+            clockOnDuringOuter = tickTimer(w)->isRunning();
+            memoryRecallToggle(w, 1)->click();
+            clockOnAfterInner = tickTimer(w)->isRunning();
         });
-        w.memoryRecallToggle(0)->click();
+        memoryRecallToggle(w, 0)->click();
 
         QVERIFY(clockOnDuringOuter);
         QVERIFY(clockOnAfterInner);
-        QVERIFY(!w.tickTimer()->isRunning());
+        QVERIFY(!tickTimer(w)->isRunning());
         QCOMPARE(sentTo(f.link, 0),
                  QList<int>({121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 122, 123, 124, 125, 126, 127}));
-        QCOMPARE(w.currentValueLabel(0)->text(), QStringLiteral("127"));
-        QVERIFY(w.memoryRecallToggle(1)->isOn());
-        QVERIFY(!w.memoryRecallToggle(0)->isOn());
+        QCOMPARE(currentValueLabel(w, 0)->text(), QStringLiteral("127"));
+        QVERIFY(memoryRecallToggle(w, 1)->isOn());
+        QVERIFY(!memoryRecallToggle(w, 0)->isOn());
     }
 };
 

@@ -65,7 +65,7 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(pressF1(w), QString());
-        QCOMPARE(f.help.shown, QStringList{QDir(f.folder.path()).filePath(QStringLiteral("pelmora2-help.html"))});
+        QCOMPARE(f.help.shown, QStringList{QDir(f.folder.path()).filePath(application::HelpFileName)});
     }
 
     void engineErrorIsShown()
@@ -85,7 +85,7 @@ private slots:
             }
             modal->close();
         });
-        w.showHelpTopics();
+        action(w, "helpTopicsAction")->trigger();
 
         QCOMPARE(title, QStringLiteral("Pelmora2"));
         QCOMPARE(text, QStringLiteral("The help engine stopped."));

@@ -35,7 +35,7 @@ Pose filled(std::uint8_t value)
 void settleOldValues(MainWindow &w)
 {
     for (int i = 0; i < 16; ++i)
-        w.oldValueLabel(i)->setText(w.currentValueLabel(i)->text());
+        oldValueLabel(w, i)->setText(currentValueLabel(w, i)->text());
 }
 
 // Channel 0's lines as "pass: line", the passes told apart by the pause
@@ -64,52 +64,52 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        QCOMPARE(w.programEditor()->text(), QString());
-        w.currentValueLabel(15)->setText(QStringLiteral("3"));
+        QCOMPARE(programEditor(w)->text(), QString());
+        currentValueLabel(w, 15)->setText(QStringLiteral("3"));
         f.link.clear();
 
-        w.insertCurrentValues();
+        insertTools(w).insertCurrentValues();
 
         QCOMPARE(f.link.wire(), QString());
         QString expected;
         for (int i = 0; i < 15; ++i)
             expected += QStringLiteral("%1,127\r\n").arg(i, 3, 10, QLatin1Char('0'));
         expected += QStringLiteral("015,003\r\n");
-        QCOMPARE(w.programEditor()->text(), expected);
-        QCOMPARE(w.programEditor()->selectionStart(), expected.size());
+        QCOMPARE(programEditor(w)->text(), expected);
+        QCOMPARE(programEditor(w)->selectionStart(), expected.size());
         Pose pose = filled(127);
         pose[15] = 3;
-        QCOMPARE(w.state.startPose, pose);
-        QVERIFY(w.state.programChanged);
-        QCOMPARE(w.oldValueLabel(0)->text(), QStringLiteral("127"));
-        QCOMPARE(w.oldValueLabel(15)->text(), QStringLiteral("3"));
+        QCOMPARE(gradualMove(w).startPose(), pose);
+        QVERIFY(programDocument(w).isChanged());
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("127"));
+        QCOMPARE(oldValueLabel(w, 15)->text(), QStringLiteral("3"));
     }
 
     void insertValuesWritesOnlyChangedChannels()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(QStringLiteral("255,000\r\n'end"));
+        programEditor(w)->setText(QStringLiteral("255,000\r\n'end"));
         settleOldValues(w);
-        w.oldValueLabel(5)->setText(QStringLiteral("127  ")); // blanks count
-        w.servoSlider(3)->moveByUser(90);
-        w.programEditor()->setSelectionStart(9);
+        oldValueLabel(w, 5)->setText(QStringLiteral("127  ")); // blanks count
+        servoSlider(w, 3)->moveByUser(90);
+        programEditor(w)->setSelectionStart(9);
         f.link.clear();
 
-        w.insertCurrentValues();
+        insertTools(w).insertCurrentValues();
 
         QCOMPARE(f.link.wire(), QString());
-        QCOMPARE(w.programEditor()->text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
-        QCOMPARE(w.oldValueLabel(3)->text(), QStringLiteral("90"));
-        QCOMPARE(w.oldValueLabel(5)->text(), QStringLiteral("127"));
-        QCOMPARE(w.state.startPose, Pose{});
-        QVERIFY(w.state.programChanged);
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
+        QCOMPARE(oldValueLabel(w, 3)->text(), QStringLiteral("90"));
+        QCOMPARE(oldValueLabel(w, 5)->text(), QStringLiteral("127"));
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
+        QVERIFY(programDocument(w).isChanged());
 
         // Nothing changed since: no line, and the flag keeps its value.
-        w.state.programChanged = false;
-        w.insertCurrentValues();
-        QCOMPARE(w.programEditor()->text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
-        QVERIFY(!w.state.programChanged);
+        programDocument(w).setChanged(false);
+        insertTools(w).insertCurrentValues();
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
+        QVERIFY(!programDocument(w).isChanged());
     }
 
     // No value changed: no line goes in, yet the selection is deleted.
@@ -117,18 +117,18 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(lines({"003,127", "004,001"}));
+        programEditor(w)->setText(lines({"003,127", "004,001"}));
         settleOldValues(w);
-        w.programEditor()->setSelectionStart(0);
-        w.programEditor()->setSelectionLength(9);
-        w.state.programChanged = false;
+        programEditor(w)->setSelectionStart(0);
+        programEditor(w)->setSelectionLength(9);
+        programDocument(w).setChanged(false);
 
-        w.insertCurrentValues();
+        insertTools(w).insertCurrentValues();
 
-        QCOMPARE(w.programEditor()->text(), lines({"004,001"}));
-        QCOMPARE(w.programEditor()->selectionStart(), 0);
-        QVERIFY(!w.state.programChanged);
-        QCOMPARE(w.state.startPose, Pose{});
+        QCOMPARE(programEditor(w)->text(), lines({"004,001"}));
+        QCOMPARE(programEditor(w)->selectionStart(), 0);
+        QVERIFY(!programDocument(w).isChanged());
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
     }
 
     // New Program empties the box and the old values: every channel gets its
@@ -137,14 +137,14 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(3)->moveByUser(90);
-        w.insertCurrentValues();
-        w.state.savedProgramText = w.programEditor()->text();
-        w.state.programChanged = false;
-        w.servoSlider(5)->moveByUser(60);
+        servoSlider(w, 3)->moveByUser(90);
+        insertTools(w).insertCurrentValues();
+        programDocument(w).setSavedText(programEditor(w)->text());
+        programDocument(w).setChanged(false);
+        servoSlider(w, 5)->moveByUser(60);
 
-        w.newProgram();
-        w.insertCurrentValues();
+        programDocument(w).newProgram();
+        insertTools(w).insertCurrentValues();
 
         Pose pose = filled(127);
         pose[3] = 90;
@@ -154,24 +154,24 @@ private slots:
             expected += QStringLiteral("%1,%2\r\n")
                             .arg(i, 3, 10, QLatin1Char('0'))
                             .arg(int(pose[std::size_t(i)]), 3, 10, QLatin1Char('0'));
-        QCOMPARE(w.programEditor()->text(), expected);
-        QCOMPARE(w.state.startPose, pose);
-        QVERIFY(w.state.programChanged);
+        QCOMPARE(programEditor(w)->text(), expected);
+        QCOMPARE(gradualMove(w).startPose(), pose);
+        QVERIFY(programDocument(w).isChanged());
     }
 
     void insertValuesOverWholeSelectionIsNotAnEmptyProgram()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(QStringLiteral("003,127\r\n"));
+        programEditor(w)->setText(QStringLiteral("003,127\r\n"));
         settleOldValues(w);
-        w.servoSlider(1)->moveByUser(200);
-        w.programEditor()->selectAll();
+        servoSlider(w, 1)->moveByUser(200);
+        programEditor(w)->selectAll();
 
-        w.insertCurrentValues();
+        insertTools(w).insertCurrentValues();
 
-        QCOMPARE(w.programEditor()->text(), lines({"001,200"}));
-        QCOMPARE(w.state.startPose, Pose{});
+        QCOMPARE(programEditor(w)->text(), lines({"001,200"}));
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
     }
 
     void valuesWithFractions_data()
@@ -199,13 +199,13 @@ private slots:
         QLocale::setDefault(locale);
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(0)->setPosition(value);
-        w.sendPosition(0);
+        servoSlider(w, 0)->setPosition(value);
+        channels(w).sendPosition(0);
 
-        w.insertCurrentValues();
+        insertTools(w).insertCurrentValues();
 
-        QCOMPARE(w.programEditor()->text().left(9), line + QStringLiteral("\r\n"));
-        QCOMPARE(int(w.state.startPose[0]), startPose);
+        QCOMPARE(programEditor(w)->text().left(9), line + QStringLiteral("\r\n"));
+        QCOMPARE(int(gradualMove(w).startPose()[0]), startPose);
     }
 
     void smoothMovementPasses_data()
@@ -238,46 +238,46 @@ private slots:
 
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(QStringLiteral("'movement\r\n"));
-        w.programEditor()->setSelectionStart(11);
+        programEditor(w)->setText(QStringLiteral("'movement\r\n"));
+        programEditor(w)->setSelectionStart(11);
         settleOldValues(w);
-        w.oldValueLabel(0)->setText(old0);
-        w.currentValueLabel(0)->setText(current0);
-        w.oldValueLabel(1)->setText(old1);
-        w.currentValueLabel(1)->setText(current1);
+        oldValueLabel(w, 0)->setText(old0);
+        currentValueLabel(w, 0)->setText(current0);
+        oldValueLabel(w, 1)->setText(old1);
+        currentValueLabel(w, 1)->setText(current1);
         // A pause line ends every pass, which tells the passes apart.
-        w.state.pauseTicks = 5;
+        motionClock(w).setPauseTicks(5);
         f.link.clear();
 
-        w.insertSmoothMovement();
+        insertTools(w).insertSmoothMovement();
 
         QCOMPARE(f.link.wire(), QString());
-        const QString text = w.programEditor()->text();
+        const QString text = programEditor(w)->text();
         QCOMPARE(int(text.count(QStringLiteral("127,005\r\n"))), passes);
         QCOMPARE(channelZeroByPass(text.mid(11)), channelZero);
-        QCOMPARE(w.oldValueLabel(0)->text(), oldLabelAtEnd);
-        QVERIFY(w.state.programChanged);
-        QCOMPARE(w.state.startPose, Pose{});
+        QCOMPARE(oldValueLabel(w, 0)->text(), oldLabelAtEnd);
+        QVERIFY(programDocument(w).isChanged());
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
     }
 
     void smoothMovementWithoutPauseWritesNoPauseLines()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(QStringLiteral("x"));
-        w.programEditor()->setSelectionStart(1);
+        programEditor(w)->setText(QStringLiteral("x"));
+        programEditor(w)->setSelectionStart(1);
         settleOldValues(w);
-        w.oldValueLabel(0)->setText(QStringLiteral("100"));
-        w.currentValueLabel(0)->setText(QStringLiteral("101"));
-        w.oldValueLabel(1)->setText(QStringLiteral("100"));
-        w.currentValueLabel(1)->setText(QStringLiteral("102"));
+        oldValueLabel(w, 0)->setText(QStringLiteral("100"));
+        currentValueLabel(w, 0)->setText(QStringLiteral("101"));
+        oldValueLabel(w, 1)->setText(QStringLiteral("100"));
+        currentValueLabel(w, 1)->setText(QStringLiteral("102"));
         // A linked partner gets its own lines all the same.
-        w.linkToggle(0)->setOn(true);
+        linkToggle(w, 0)->setOn(true);
 
-        w.insertSmoothMovement();
+        insertTools(w).insertSmoothMovement();
 
-        QCOMPARE(w.programEditor()->text(), QStringLiteral("x") + lines({"000,101", "001,101", "000,101", "001,102"}));
-        QCOMPARE(w.oldValueLabel(1)->text(), QStringLiteral("102"));
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("x") + lines({"000,101", "001,101", "000,101", "001,102"}));
+        QCOMPARE(oldValueLabel(w, 1)->text(), QStringLiteral("102"));
     }
 
     // A second click without moving a servo finishes, in one pass, the
@@ -287,45 +287,45 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         settleOldValues(w);
-        w.oldValueLabel(0)->setText(QStringLiteral("100"));
-        w.currentValueLabel(0)->setText(QStringLiteral("103"));
-        w.oldValueLabel(1)->setText(QStringLiteral("100"));
-        w.currentValueLabel(1)->setText(QStringLiteral("110"));
-        w.oldValueLabel(2)->setText(QString());
-        w.currentValueLabel(2)->setText(QStringLiteral("1"));
-        w.state.pauseTicks = 5;
-        w.insertSmoothMovement();
-        QCOMPARE(w.oldValueLabel(0)->text(), QStringLiteral("102"));
-        QCOMPARE(w.oldValueLabel(2)->text(), QString());
-        const QString first = w.programEditor()->text();
+        oldValueLabel(w, 0)->setText(QStringLiteral("100"));
+        currentValueLabel(w, 0)->setText(QStringLiteral("103"));
+        oldValueLabel(w, 1)->setText(QStringLiteral("100"));
+        currentValueLabel(w, 1)->setText(QStringLiteral("110"));
+        oldValueLabel(w, 2)->setText(QString());
+        currentValueLabel(w, 2)->setText(QStringLiteral("1"));
+        motionClock(w).setPauseTicks(5);
+        insertTools(w).insertSmoothMovement();
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("102"));
+        QCOMPARE(oldValueLabel(w, 2)->text(), QString());
+        const QString first = programEditor(w)->text();
 
-        w.insertSmoothMovement();
+        insertTools(w).insertSmoothMovement();
 
-        QCOMPARE(w.programEditor()->text(), first + lines({"000,103", "002,001", "127,005"}));
-        QCOMPARE(w.oldValueLabel(0)->text(), QStringLiteral("103"));
-        QCOMPARE(w.oldValueLabel(1)->text(), QStringLiteral("110"));
-        QCOMPARE(w.oldValueLabel(2)->text(), QStringLiteral("1"));
+        QCOMPARE(programEditor(w)->text(), first + lines({"000,103", "002,001", "127,005"}));
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("103"));
+        QCOMPARE(oldValueLabel(w, 1)->text(), QStringLiteral("110"));
+        QCOMPARE(oldValueLabel(w, 2)->text(), QStringLiteral("1"));
     }
 
     void smoothMovementOverWholeSelectionRecordsTheStartPose()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(lines({"003,127"}));
+        programEditor(w)->setText(lines({"003,127"}));
         settleOldValues(w);
-        w.currentValueLabel(4)->setText(QStringLiteral("90"));
-        w.oldValueLabel(4)->setText(QStringLiteral("90"));
-        w.state.programChanged = false;
-        w.programEditor()->selectAll();
+        currentValueLabel(w, 4)->setText(QStringLiteral("90"));
+        oldValueLabel(w, 4)->setText(QStringLiteral("90"));
+        programDocument(w).setChanged(false);
+        programEditor(w)->selectAll();
 
-        w.insertSmoothMovement();
+        insertTools(w).insertSmoothMovement();
 
         // Every old value equals its current one: no pass, no line.
-        QCOMPARE(w.programEditor()->text(), QString());
+        QCOMPARE(programEditor(w)->text(), QString());
         Pose pose = filled(127);
         pose[4] = 90;
-        QCOMPARE(w.state.startPose, pose);
-        QVERIFY(w.state.programChanged);
+        QCOMPARE(gradualMove(w).startPose(), pose);
+        QVERIFY(programDocument(w).isChanged());
     }
 
     void smoothMovementUnderADecimalComma()
@@ -334,18 +334,18 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         settleOldValues(w);
-        w.servoSlider(0)->setPosition(127.5);
-        w.sendPosition(0);
-        QCOMPARE(w.currentValueLabel(0)->text(), QStringLiteral("127,5"));
-        w.oldValueLabel(0)->setText(QStringLiteral("125"));
+        servoSlider(w, 0)->setPosition(127.5);
+        channels(w).sendPosition(0);
+        QCOMPARE(currentValueLabel(w, 0)->text(), QStringLiteral("127,5"));
+        oldValueLabel(w, 0)->setText(QStringLiteral("125"));
 
-        w.insertSmoothMovement();
+        insertTools(w).insertSmoothMovement();
 
         // The movement goes to the label read up to its comma; the start pose
         // keeps the fraction and rounds it.
-        QCOMPARE(w.programEditor()->text(), lines({"000,126", "000,127"}));
-        QCOMPARE(w.oldValueLabel(0)->text(), QStringLiteral("127"));
-        QCOMPARE(int(w.state.startPose[0]), 128);
+        QCOMPARE(programEditor(w)->text(), lines({"000,126", "000,127"}));
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("127"));
+        QCOMPARE(int(gradualMove(w).startPose()[0]), 128);
     }
 
     void smoothMovementAfterNewProgramStartsFromZero()
@@ -353,17 +353,17 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         for (int i = 1; i < 16; ++i)
-            w.currentValueLabel(i)->setText(QString());
-        w.currentValueLabel(0)->setText(QStringLiteral("3"));
+            currentValueLabel(w, i)->setText(QString());
+        currentValueLabel(w, 0)->setText(QStringLiteral("3"));
 
-        w.insertSmoothMovement();
+        insertTools(w).insertSmoothMovement();
 
-        QCOMPARE(w.programEditor()->text(), lines({"000,001", "000,002", "000,003"}));
-        QCOMPARE(w.oldValueLabel(0)->text(), QStringLiteral("3"));
-        QCOMPARE(w.oldValueLabel(1)->text(), QString());
+        QCOMPARE(programEditor(w)->text(), lines({"000,001", "000,002", "000,003"}));
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("3"));
+        QCOMPARE(oldValueLabel(w, 1)->text(), QString());
         Pose pose{};
         pose[0] = 3;
-        QCOMPARE(w.state.startPose, pose);
+        QCOMPARE(gradualMove(w).startPose(), pose);
     }
 
     void insertPause_data()
@@ -389,30 +389,30 @@ private slots:
         QFETCH(QString, result);
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(text);
-        w.programEditor()->setSelectionStart(selStart);
-        w.programEditor()->setSelectionLength(selLength);
-        w.state.pauseTicks = std::int16_t(ticks);
-        w.state.programChanged = false;
+        programEditor(w)->setText(text);
+        programEditor(w)->setSelectionStart(selStart);
+        programEditor(w)->setSelectionLength(selLength);
+        motionClock(w).setPauseTicks(std::int16_t(ticks));
+        programDocument(w).setChanged(false);
         f.link.clear();
 
-        w.insertPause();
+        insertTools(w).insertPause();
 
         QCOMPARE(f.link.wire(), QString());
-        QCOMPARE(w.programEditor()->text(), result);
-        QCOMPARE(w.programEditor()->selectionLength(), 0);
-        QCOMPARE(w.programEditor()->selectionStart(), selStart + 9);
-        QVERIFY(w.state.programChanged);
+        QCOMPARE(programEditor(w)->text(), result);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QCOMPARE(programEditor(w)->selectionStart(), selStart + 9);
+        QVERIFY(programDocument(w).isChanged());
     }
 
     void pauseIntoEmptyProgramRecordsNoStartPose()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.insertPause();
-        w.insertCurrentValues();
-        QCOMPARE(w.state.startPose, Pose{});
-        QCOMPARE(w.programEditor()->text().left(18), lines({"127,000", "000,127"}));
+        insertTools(w).insertPause();
+        insertTools(w).insertCurrentValues();
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
+        QCOMPARE(programEditor(w)->text().left(18), lines({"127,000", "000,127"}));
     }
 
     // A tool whose lines would take the program past what a program file
@@ -454,16 +454,16 @@ private slots:
         QFETCH(QString, inserted);
         WindowFixture f;
         MainWindow &w = f.start();
-        ProgramEditor *editor = w.programEditor();
+        ProgramEditor *editor = programEditor(w);
         editor->setText(program);
         settleOldValues(w);
-        w.servoSlider(3)->moveByUser(90);
+        servoSlider(w, 3)->moveByUser(90);
         editor->setSelectionStart(wholeSelected ? 0 : int(program.size()));
         editor->setSelectionLength(wholeSelected ? int(program.size()) : 0);
         QStringList oldValues;
         for (int i = 0; i < 16; ++i)
-            oldValues << w.oldValueLabel(i)->text();
-        w.state.programChanged = false;
+            oldValues << oldValueLabel(w, i)->text();
+        programDocument(w).setChanged(false);
         f.link.clear();
         QStringList said;
         whenModalOpens([&said](QWidget *modal) {
@@ -472,7 +472,7 @@ private slots:
             modal->close();
         });
 
-        w.editPage()->findChild<QToolButton *>(tool)->click();
+        editPage(w)->findChild<QToolButton *>(tool)->click();
 
         QCOMPARE(f.link.wire(), QString());
         if (inserted.isEmpty()) {
@@ -482,14 +482,14 @@ private slots:
             QCOMPARE(editor->selectionStart(), wholeSelected ? 0 : int(program.size()));
             QCOMPARE(editor->selectionLength(), wholeSelected ? int(program.size()) : 0);
             for (int i = 0; i < 16; ++i)
-                QCOMPARE(w.oldValueLabel(i)->text(), oldValues[i]);
-            QVERIFY(!w.state.programChanged);
+                QCOMPARE(oldValueLabel(w, i)->text(), oldValues[i]);
+            QVERIFY(!programDocument(w).isChanged());
         } else {
             QCOMPARE(said, QStringList());
             QVERIFY(editor->text() == (wholeSelected ? inserted : program + inserted));
-            QVERIFY(w.state.programChanged);
+            QVERIFY(programDocument(w).isChanged());
         }
-        QCOMPARE(w.state.startPose, Pose{});
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
     }
 
     void toolsLeaveTheClipboardAlone()
@@ -497,10 +497,10 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         QApplication::clipboard()->setText(QStringLiteral("the user's own text"));
-        w.insertCurrentValues();
-        w.servoSlider(2)->moveByUser(140);
-        w.insertSmoothMovement();
-        w.insertPause();
+        insertTools(w).insertCurrentValues();
+        servoSlider(w, 2)->moveByUser(140);
+        insertTools(w).insertSmoothMovement();
+        insertTools(w).insertPause();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's own text"));
     }
 };

@@ -18,7 +18,7 @@ constexpr int channel = 3;
 void moveBars(MainWindow &w, const QString &moves)
 {
     for (const QString &move : moves.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        QScrollBar *bar = move.startsWith(QLatin1String("max")) ? w.upperLimitBar(channel) : w.lowerLimitBar(channel);
+        QScrollBar *bar = move.startsWith(QLatin1String("max")) ? upperLimitBar(w, channel) : lowerLimitBar(w, channel);
         const QString how = move.mid(3);
         if (how == QLatin1String("-"))
             bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -31,22 +31,22 @@ void moveBars(MainWindow &w, const QString &moves)
 
 void startWith(MainWindow &w, int lower, int upper, double slider)
 {
-    w.upperLimitBar(channel)->setValue(upper);
-    w.lowerLimitBar(channel)->setValue(lower);
-    w.servoSlider(channel)->setPosition(slider);
-    w.state.setupChanged = false;
+    upperLimitBar(w, channel)->setValue(upper);
+    lowerLimitBar(w, channel)->setValue(lower);
+    servoSlider(w, channel)->setPosition(slider);
+    channels(w).setChanged(false);
 }
 
 // Both bars, their labels and the slider's bounds agree on the limits.
 void verifyChannel(const MainWindow &w, int lower, int upper, double slider)
 {
-    QCOMPARE(w.lowerLimitBar(channel)->value(), lower);
-    QCOMPARE(w.upperLimitBar(channel)->value(), upper);
-    QCOMPARE(w.lowerLimitLabel(channel)->text(), QString::number(lower));
-    QCOMPARE(w.upperLimitLabel(channel)->text(), QString::number(upper));
-    QCOMPARE(w.servoSlider(channel)->minimum(), lower);
-    QCOMPARE(w.servoSlider(channel)->maximum(), upper);
-    QCOMPARE(w.servoSlider(channel)->position(), slider);
+    QCOMPARE(lowerLimitBar(w, channel)->value(), lower);
+    QCOMPARE(upperLimitBar(w, channel)->value(), upper);
+    QCOMPARE(lowerLimitLabel(w, channel)->text(), QString::number(lower));
+    QCOMPARE(upperLimitLabel(w, channel)->text(), QString::number(upper));
+    QCOMPARE(servoSlider(w, channel)->minimum(), lower);
+    QCOMPARE(servoSlider(w, channel)->maximum(), upper);
+    QCOMPARE(servoSlider(w, channel)->position(), slider);
 }
 
 } // namespace
@@ -112,7 +112,7 @@ private slots:
 
         QCOMPARE(f.link.wire(), wire);
         verifyChannel(w, endLower, endUpper, endSlider);
-        QVERIFY(w.state.setupChanged);
+        QVERIFY(channels(w).isChanged());
     }
 
     // The real pointer on the bars at their size on the page. The default
@@ -168,7 +168,7 @@ private slots:
         NarrowArrowStyle narrow;
         WindowFixture f;
         MainWindow &w = f.start();
-        QScrollBar &bar = upperBar ? *w.upperLimitBar(channel) : *w.lowerLimitBar(channel);
+        QScrollBar &bar = upperBar ? *upperLimitBar(w, channel) : *lowerLimitBar(w, channel);
         if (narrowArrows)
             bar.setStyle(&narrow);
         startWith(w, lower, upper, slider);
@@ -224,13 +224,13 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         startWith(w, 100, 150, 149.0);
-        w.showSetupPage();
+        action(w, "setupPageAction")->trigger();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QWidget *before = upperBar ? w.lowerLimitBar(channel - 1) : w.upperLimitBar(channel);
+        QWidget *before = upperBar ? lowerLimitBar(w, channel - 1) : upperLimitBar(w, channel);
         before->setFocus();
         QTest::keyClick(before, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), upperBar ? w.upperLimitBar(channel) : w.lowerLimitBar(channel));
+        QCOMPARE(QApplication::focusWidget(), upperBar ? upperLimitBar(w, channel) : lowerLimitBar(w, channel));
         f.link.clear();
 
         postKeys(*QApplication::focusWidget(), Qt::Key(key), presses);
@@ -246,19 +246,19 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.showSetupPage();
+        action(w, "setupPageAction")->trigger();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.servoSlider(0)->setFocus();
+        servoSlider(w, 0)->setFocus();
 
         const QList<QWidget *> round = tabRound();
-        QCOMPARE(round.last(), w.servoSlider(0));
+        QCOMPARE(round.last(), servoSlider(w, 0));
         for (int i = 0; i < 16; ++i) {
-            for (QWidget *bar : {static_cast<QWidget *>(w.nudgeBar(i)), static_cast<QWidget *>(w.upperLimitBar(i)),
-                                 static_cast<QWidget *>(w.lowerLimitBar(i))})
+            for (QWidget *bar : {static_cast<QWidget *>(nudgeBar(w, i)), static_cast<QWidget *>(upperLimitBar(w, i)),
+                                 static_cast<QWidget *>(lowerLimitBar(w, i))})
                 QVERIFY2(round.count(bar) == 1, qPrintable(bar->objectName()));
-            QCOMPARE(round.indexOf(w.nudgeBar(i)), round.indexOf(w.servoSlider(i)) + 1);
-            QCOMPARE(round.indexOf(w.lowerLimitBar(i)), round.indexOf(w.upperLimitBar(i)) + 1);
+            QCOMPARE(round.indexOf(nudgeBar(w, i)), round.indexOf(servoSlider(w, i)) + 1);
+            QCOMPARE(round.indexOf(lowerLimitBar(w, i)), round.indexOf(upperLimitBar(w, i)) + 1);
         }
     }
 
@@ -267,7 +267,7 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        for (QScrollBar *bar : {w.upperLimitBar(channel), w.lowerLimitBar(channel), w.nudgeBar(channel)}) {
+        for (QScrollBar *bar : {upperLimitBar(w, channel), lowerLimitBar(w, channel), nudgeBar(w, channel)}) {
             bool menuShown = false;
             QTimer::singleShot(50, bar, [&menuShown] {
                 if (QWidget *menu = QApplication::activePopupWidget()) {
@@ -290,8 +290,8 @@ private slots:
         MainWindow &w = f.start();
         moveBars(w, QStringLiteral("max=150 min=100"));
         f.link.clear();
-        w.servoSlider(channel)->moveByUser(200);
-        w.servoSlider(channel)->moveByUser(20);
+        servoSlider(w, channel)->moveByUser(200);
+        servoSlider(w, channel)->moveByUser(20);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0396 ff0364"));
     }
 
@@ -299,11 +299,11 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(2)->setPosition(140);
-        w.servoSlider(3)->setPosition(150);
-        w.linkToggle(2)->click();
+        servoSlider(w, 2)->setPosition(140);
+        servoSlider(w, 3)->setPosition(150);
+        linkToggle(w, 2)->click();
         f.link.clear();
-        w.upperLimitBar(2)->setValue(120);
+        upperLimitBar(w, 2)->setValue(120);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0278 ff0382"));
     }
 
@@ -313,11 +313,11 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoOnToggle(channel)->click();
+        servoOnToggle(w, channel)->click();
         f.link.clear();
-        w.upperLimitBar(channel)->setValue(100);
+        upperLimitBar(w, channel)->setValue(100);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0364"));
-        QVERIFY(!w.upperLimitBar(channel)->isEnabled());
+        QVERIFY(!upperLimitBar(w, channel)->isEnabled());
     }
 };
 

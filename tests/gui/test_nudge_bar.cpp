@@ -15,21 +15,21 @@ constexpr int channel = 4;
 
 void clickRight(MainWindow &w)
 {
-    w.nudgeBar(channel)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    nudgeBar(w, channel)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
 }
 
 void clickLeft(MainWindow &w)
 {
-    w.nudgeBar(channel)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    nudgeBar(w, channel)->triggerAction(QAbstractSlider::SliderSingleStepSub);
 }
 
 // Puts the bar at a value without running its handler, as a run of earlier
 // changes would have left it.
 void placeBar(MainWindow &w, int bar, int recorded)
 {
-    const QSignalBlocker quiet(w.nudgeBar(channel));
-    w.nudgeBar(channel)->setValue(bar);
-    w.state.nudgeBarLast[channel] = std::int16_t(recorded);
+    const QSignalBlocker quiet(nudgeBar(w, channel));
+    nudgeBar(w, channel)->setValue(bar);
+    channels(w).setRememberedNudgeBar(channel, std::int16_t(recorded));
 }
 
 QString repeated(const QString &message, int times)
@@ -97,10 +97,10 @@ private slots:
 
         WindowFixture f;
         MainWindow &w = f.start();
-        w.upperLimitBar(channel)->setValue(upper);
-        w.servoSlider(channel)->setPosition(slider);
+        upperLimitBar(w, channel)->setValue(upper);
+        servoSlider(w, channel)->setPosition(slider);
         placeBar(w, bar, recorded);
-        w.state.setupChanged = false;
+        channels(w).setChanged(false);
         f.link.clear();
 
         for (const QString &move : moves.split(QLatin1Char(' '))) {
@@ -109,14 +109,14 @@ private slots:
             else if (move == QLatin1String("-"))
                 clickLeft(w);
             else
-                w.nudgeBar(channel)->setValue(move.toInt());
+                nudgeBar(w, channel)->setValue(move.toInt());
         }
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.servoSlider(channel)->position(), endSlider);
-        QCOMPARE(w.nudgeBar(channel)->value(), endBar);
-        QCOMPARE(w.state.nudgeBarLast[channel], std::int16_t(endBar));
-        QVERIFY(w.state.setupChanged);
+        QCOMPARE(servoSlider(w, channel)->position(), endSlider);
+        QCOMPARE(nudgeBar(w, channel)->value(), endBar);
+        QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(endBar));
+        QVERIFY(channels(w).isChanged());
     }
 
     // From the bar at 500 with 500 recorded: 500 clicks right (or 490 left)
@@ -144,16 +144,16 @@ private slots:
         for (int n = 0; n < steps; ++n)
             click();
         QCOMPARE(f.link.writes().size(), steps);
-        QCOMPARE(w.nudgeBar(channel)->value(), lastBar);
-        QCOMPARE(w.state.nudgeBarLast[channel], std::int16_t(lastBar));
+        QCOMPARE(nudgeBar(w, channel)->value(), lastBar);
+        QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(lastBar));
 
         // The clicks ran the servo into its bound; give it room for the last one.
-        w.servoSlider(channel)->setPosition(127);
+        servoSlider(w, channel)->setPosition(127);
         f.link.clear();
         click();
         QCOMPARE(f.link.wire(), repeated(QStringLiteral("ff047f"), 2));
-        QCOMPARE(w.servoSlider(channel)->position(), 127.0);
-        QCOMPARE(w.nudgeBar(channel)->value(), 500);
+        QCOMPARE(servoSlider(w, channel)->position(), 127.0);
+        QCOMPARE(nudgeBar(w, channel)->value(), 500);
 
         // The click after that is an ordinary step again.
         f.link.clear();
@@ -202,7 +202,7 @@ private slots:
         NarrowArrowStyle narrow;
         WindowFixture f;
         MainWindow &w = f.start();
-        QScrollBar &bar = *w.nudgeBar(channel);
+        QScrollBar &bar = *nudgeBar(w, channel);
         if (narrowArrows)
             bar.setStyle(&narrow);
         placeBar(w, 500, 500);
@@ -212,10 +212,10 @@ private slots:
         QTest::qWait(pastRepeatDelayMs);
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.servoSlider(channel)->position(), endSlider);
-        QCOMPARE(w.currentValueLabel(channel)->text(), QString::number(endSlider));
+        QCOMPARE(servoSlider(w, channel)->position(), endSlider);
+        QCOMPARE(currentValueLabel(w, channel)->text(), QString::number(endSlider));
         QCOMPARE(bar.value(), endBar);
-        QCOMPARE(w.state.nudgeBarLast[channel], std::int16_t(endBar));
+        QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(endBar));
     }
 
     // The keyboard: Tab reaches the bar from its slider, and each arrow key,
@@ -254,18 +254,18 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         placeBar(w, bar, bar);
-        w.servoSlider(channel)->setFocus();
-        QTest::keyClick(w.servoSlider(channel), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w.nudgeBar(channel));
+        servoSlider(w, channel)->setFocus();
+        QTest::keyClick(servoSlider(w, channel), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), nudgeBar(w, channel));
         f.link.clear();
 
         postKeys(*QApplication::focusWidget(), Qt::Key(key), presses);
         deliverPosted();
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.servoSlider(channel)->position(), endSlider);
-        QCOMPARE(w.nudgeBar(channel)->value(), endBar);
-        QCOMPARE(w.state.nudgeBarLast[channel], std::int16_t(endBar));
+        QCOMPARE(servoSlider(w, channel)->position(), endSlider);
+        QCOMPARE(nudgeBar(w, channel)->value(), endBar);
+        QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(endBar));
     }
 
     // A click on an arrow gives the bar the focus, as Tab does; the keys then step it.
@@ -275,9 +275,9 @@ private slots:
         MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QScrollBar &bar = *w.nudgeBar(channel);
+        QScrollBar &bar = *nudgeBar(w, channel);
         placeBar(w, 500, 500);
-        w.servoNameBox(channel)->setFocus();
+        servoNameBox(w, channel)->setFocus();
         f.link.clear();
 
         QTest::mouseClick(&bar, Qt::LeftButton, {}, partRect(bar, QStyle::SC_ScrollBarAddLine).center());
@@ -290,8 +290,8 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(5)->setPosition(137);
-        w.linkToggle(channel)->click();
+        servoSlider(w, 5)->setPosition(137);
+        linkToggle(w, channel)->click();
         placeBar(w, 1000, 1000);
         f.link.clear();
         clickRight(w);

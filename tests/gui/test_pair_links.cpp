@@ -31,20 +31,20 @@ private slots:
 
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(2)->setPosition(master);
-        w.servoSlider(3)->setPosition(partner);
+        servoSlider(w, 2)->setPosition(master);
+        servoSlider(w, 3)->setPosition(partner);
         f.link.clear();
 
-        QTest::mouseClick(w.linkToggle(2), Qt::LeftButton);
+        QTest::mouseClick(linkToggle(w, 2), Qt::LeftButton);
 
-        QCOMPARE(w.state.linkOffsets[2], std::int16_t(offset));
+        QCOMPARE(channels(w).linkOffset(2), std::int16_t(offset));
         QVERIFY(f.link.writes().isEmpty());
-        QCOMPARE(w.servoSlider(3)->position(), partner);
-        QVERIFY(!w.invertToggle(2)->isHidden());
-        QCOMPARE(w.invertToggle(2)->text(), QStringLiteral("Normal"));
+        QCOMPARE(servoSlider(w, 3)->position(), partner);
+        QVERIFY(!invertToggle(w, 2)->isHidden());
+        QCOMPARE(invertToggle(w, 2)->text(), QStringLiteral("Normal"));
         QVERIFY(allEnabled(w, 3, false));
         QVERIFY(allEnabled(w, 2, true));
-        QVERIFY(w.state.setupChanged);
+        QVERIFY(channels(w).isChanged());
     }
 
     void linkedPairFollows_data()
@@ -65,25 +65,25 @@ private slots:
 
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(2)->setPosition(100);
-        w.servoSlider(3)->setPosition(120);
-        w.linkToggle(2)->click();
+        servoSlider(w, 2)->setPosition(100);
+        servoSlider(w, 3)->setPosition(120);
+        linkToggle(w, 2)->click();
         f.link.clear();
-        w.state.setupChanged = false;
+        channels(w).setChanged(false);
         if (invert) {
-            w.invertToggle(2)->click();
+            invertToggle(w, 2)->click();
             // Inverting moves nothing and sends nothing.
             QVERIFY(f.link.writes().isEmpty());
-            QCOMPARE(w.servoSlider(3)->position(), 120.0);
-            QCOMPARE(w.invertToggle(2)->text(), QStringLiteral("Invert"));
-            QVERIFY(w.state.setupChanged);
+            QCOMPARE(servoSlider(w, 3)->position(), 120.0);
+            QCOMPARE(invertToggle(w, 2)->text(), QStringLiteral("Invert"));
+            QVERIFY(channels(w).isChanged());
         }
 
-        w.servoSlider(2)->moveByUser(110);
+        servoSlider(w, 2)->moveByUser(110);
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.servoSlider(3)->position(), partner);
-        QVERIFY(!w.servoSlider(3)->isEnabled());
+        QCOMPARE(servoSlider(w, 3)->position(), partner);
+        QVERIFY(!servoSlider(w, 3)->isEnabled());
     }
 
     void unlinking_data()
@@ -101,29 +101,29 @@ private slots:
 
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(2)->setPosition(100);
-        w.servoSlider(3)->setPosition(120);
+        servoSlider(w, 2)->setPosition(100);
+        servoSlider(w, 3)->setPosition(120);
         if (!partnerOn)
-            w.servoOnToggle(3)->click();
-        w.linkToggle(2)->click();
-        w.invertToggle(2)->click();
+            servoOnToggle(w, 3)->click();
+        linkToggle(w, 2)->click();
+        invertToggle(w, 2)->click();
         f.link.clear();
-        w.state.setupChanged = false;
+        channels(w).setChanged(false);
 
-        QTest::mouseClick(w.linkToggle(2), Qt::LeftButton);
+        QTest::mouseClick(linkToggle(w, 2), Qt::LeftButton);
 
         QCOMPARE(f.link.wire(), wire);
-        QVERIFY(w.invertToggle(2)->isHidden());
-        QVERIFY(w.invertToggle(2)->isOn());
-        QCOMPARE(w.invertToggle(2)->text(), QStringLiteral("Invert"));
+        QVERIFY(invertToggle(w, 2)->isHidden());
+        QVERIFY(invertToggle(w, 2)->isOn());
+        QCOMPARE(invertToggle(w, 2)->text(), QStringLiteral("Invert"));
         QVERIFY(allEnabled(w, 3, partnerOn));
-        QCOMPARE(w.currentValueLabel(3)->text(), QStringLiteral("120"));
-        QVERIFY(w.state.setupChanged);
-        QCOMPARE(w.state.linkOffsets[2], std::int16_t(20));
+        QCOMPARE(currentValueLabel(w, 3)->text(), QStringLiteral("120"));
+        QVERIFY(channels(w).isChanged());
+        QCOMPARE(channels(w).linkOffset(2), std::int16_t(20));
 
         // Unlinked, the master drives only itself.
         f.link.clear();
-        w.servoSlider(2)->moveByUser(90);
+        servoSlider(w, 2)->moveByUser(90);
         QCOMPARE(f.link.wire(), QStringLiteral("ff025a"));
     }
 
@@ -132,19 +132,19 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(3)->setPosition(137);
-        w.linkToggle(2)->click();
-        w.servoOnToggle(3)->click();
-        w.servoOnToggle(3)->click();
+        servoSlider(w, 3)->setPosition(137);
+        linkToggle(w, 2)->click();
+        servoOnToggle(w, 3)->click();
+        servoOnToggle(w, 3)->click();
         QVERIFY(allEnabled(w, 3, true));
         f.link.clear();
-        w.servoSlider(3)->moveByUser(150);
+        servoSlider(w, 3)->moveByUser(150);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0396"));
 
         f.link.clear();
-        w.servoSlider(2)->moveByUser(130);
+        servoSlider(w, 2)->moveByUser(130);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0282 ff038c"));
-        QVERIFY(!w.servoSlider(3)->isEnabled());
+        QVERIFY(!servoSlider(w, 3)->isEnabled());
     }
 
     // Every switch-on takes the offset afresh.
@@ -152,24 +152,24 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(3)->setPosition(137);
-        w.linkToggle(2)->click();
-        w.linkToggle(2)->click();
-        w.servoSlider(3)->moveByUser(117);
-        w.linkToggle(2)->click();
-        QCOMPARE(w.state.linkOffsets[2], std::int16_t(-10));
+        servoSlider(w, 3)->setPosition(137);
+        linkToggle(w, 2)->click();
+        linkToggle(w, 2)->click();
+        servoSlider(w, 3)->moveByUser(117);
+        linkToggle(w, 2)->click();
+        QCOMPARE(channels(w).linkOffset(2), std::int16_t(-10));
     }
 
     void linksOfOtherPairsStayApart()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.linkToggle(14)->click();
+        linkToggle(w, 14)->click();
         QVERIFY(allEnabled(w, 15, false));
         for (int i = 0; i < 15; ++i)
             QVERIFY(allEnabled(w, i, true));
-        QVERIFY(w.invertToggle(12)->isHidden());
-        QVERIFY(!w.invertToggle(14)->isHidden());
+        QVERIFY(invertToggle(w, 12)->isHidden());
+        QVERIFY(!invertToggle(w, 14)->isHidden());
     }
 };
 

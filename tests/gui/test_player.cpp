@@ -20,21 +20,21 @@ namespace {
 MainWindow &ready(WindowFixture &f, const QString &program)
 {
     MainWindow &w = f.start();
-    w.state.startPose.fill(127);
-    w.tickTimer()->setInterval(1);
-    w.programEditor()->setText(program);
+    gradualMove(w).setStartPose(filledPose(127));
+    tickTimer(w)->setInterval(1);
+    programEditor(w)->setText(program);
     f.link.clear();
     return w;
 }
 
 QString status(const MainWindow &w)
 {
-    return w.editPage()->playerStatusLabel->text();
+    return editPage(w)->playerStatusLabel->text();
 }
 
 void play(MainWindow &w)
 {
-    w.editPage()->playButton->click();
+    editPage(w)->playButton->click();
 }
 
 // Runs an action on every tick, after the tick has lowered the count, with
@@ -44,7 +44,7 @@ public:
     TickWatcher(MainWindow &w, std::function<void(TickWatcher &)> onTick = {})
         : w_(w), onTick_(std::move(onTick))
     {
-        connect(w.tickTimer(), &TickTimer::tick, this, [this] {
+        connect(tickTimer(w), &TickTimer::tick, this, [this] {
             const QString text = status(w_);
             if (text.startsWith(QLatin1String("Delay ")) && (delays.isEmpty() || delays.last() != text))
                 delays << text;
@@ -101,13 +101,13 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = ready(f, QString());
-        w.state.startPose[0] = 125;
+        gradualMove(w).setStartPose(withPosition(gradualMove(w).startPose(), 0, 125));
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff007e ff007d"));
         QCOMPARE(status(w), QStringLiteral("255"));
-        QVERIFY(!w.tickTimer()->isRunning());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void linesOnTheWire_data()
@@ -137,15 +137,15 @@ private slots:
         QFETCH(QString, wire);
         WindowFixture f;
         MainWindow &w = ready(f, program);
-        w.programEditor()->setSelectionStart(1);
+        programEditor(w)->setSelectionStart(1);
 
         play(w);
 
         QCOMPARE(f.link.wire(), wire);
         QCOMPARE(status(w), QStringLiteral("End"));
-        QCOMPARE(w.programEditor()->selectionStart(), 1);
-        QCOMPARE(w.programEditor()->selectionLength(), 0);
-        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(programEditor(w)->selectionStart(), 1);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void delayCountsDownWithoutShowingZero()
@@ -156,7 +156,7 @@ private slots:
         // What the status showed as each servo line was applied: the last
         // delay text stands until the line after the delay.
         QStringList shownAtLines;
-        connect(w.servoSlider(3), &QSlider::valueChanged, &w, [&] { shownAtLines << status(w); });
+        connect(servoSlider(w, 3), &QSlider::valueChanged, &w, [&] { shownAtLines << status(w); });
 
         play(w);
 
@@ -172,15 +172,15 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = ready(f, QStringLiteral("127,030\r\n"));
-        w.tickTimer()->setInterval(5);
-        EditPage &page = *w.editPage();
+        tickTimer(w)->setInterval(5);
+        EditPage &page = *editPage(w);
         const QRect statusArea = page.playerStatusLabel->geometry();
         RepaintCounter status(page.playerStatusLabel, page.playerStatusLabel->rect());
         RepaintCounter caption(page.sendingCaption, page.sendingCaption->rect());
         RepaintCounter beneath(&page, statusArea);
         TickWatcher ticks(w, [&](TickWatcher &) {
             for (RepaintCounter *counter : {&status, &caption, &beneath})
-                counter->on = w.state.tickCountdown > 0;
+                counter->on = motionClock(w).countdown() > 0;
         });
 
         play(w);
@@ -213,8 +213,8 @@ private slots:
         QList<int> duringRun;
         TickWatcher ticks(w, [&](TickWatcher &) {
             duringRun << hints->cursorFlashTime();
-            if (stop && w.state.tickCountdown == 5)
-                w.editPage()->stopButton->click();
+            if (stop && motionClock(w).countdown() == 5)
+                editPage(w)->stopButton->click();
         });
 
         play(w);
@@ -231,13 +231,13 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = ready(f, QStringLiteral("127,001\r\n").repeated(60));
-        QScrollBar *lines = w.programEditor()->verticalScrollBar();
+        QScrollBar *lines = programEditor(w)->verticalScrollBar();
         struct Seen {
             int line, firstShown, shown;
         };
         QList<Seen> seen;
         TickWatcher ticks(w, [&](TickWatcher &) {
-            const Seen now{w.programEditor()->textCursor().blockNumber(), lines->value(), lines->pageStep()};
+            const Seen now{programEditor(w)->textCursor().blockNumber(), lines->value(), lines->pageStep()};
             if (seen.isEmpty() || seen.last().line != now.line)
                 seen << now;
         });
@@ -263,17 +263,17 @@ private slots:
         MainWindow &w = ready(f, QStringLiteral("127,050\r\n003,090\r\n"));
         // Ticks far apart enough that none falls between the resume and the
         // pass that shows the ticks left.
-        w.tickTimer()->setInterval(5);
+        tickTimer(w)->setInterval(5);
         QString whilePaused;
         TickWatcher ticks(w, [&](TickWatcher &) {
-            if (w.state.tickCountdown != 30 || !whilePaused.isEmpty())
+            if (motionClock(w).countdown() != 30 || !whilePaused.isEmpty())
                 return;
             whilePaused = QStringLiteral("pending");
-            w.editPage()->pauseButton->click();
+            editPage(w)->pauseButton->click();
             QTimer::singleShot(20, &w, [&] {
-                whilePaused = QStringLiteral("%1 %2 %3").arg(status(w)).arg(w.state.tickCountdown).arg(
-                    w.tickTimer()->isRunning() ? "ticking" : "frozen");
-                w.editPage()->pauseButton->click();
+                whilePaused = QStringLiteral("%1 %2 %3").arg(status(w)).arg(motionClock(w).countdown()).arg(
+                    tickTimer(w)->isRunning() ? "ticking" : "frozen");
+                editPage(w)->pauseButton->click();
             });
         });
 
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(ticks.delays, TickWatcher::countdown(50, 1));
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
         QCOMPARE(status(w), QStringLiteral("End"));
-        QVERIFY(!w.tickTimer()->isRunning());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void stopWhilePausedInsideDelay()
@@ -291,22 +291,22 @@ private slots:
         WindowFixture f;
         MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
         // No tick falls between the Pause and the pass that sees it.
-        w.tickTimer()->setInterval(5);
+        tickTimer(w)->setInterval(5);
         TickWatcher ticks(w, [&](TickWatcher &) {
-            if (w.state.tickCountdown != 30 || w.state.pauseRequested)
+            if (motionClock(w).countdown() != 30 || player(w).isPauseRequested())
                 return;
-            w.editPage()->pauseButton->click();
-            QTimer::singleShot(20, &w, [&] { w.editPage()->stopButton->click(); });
+            editPage(w)->pauseButton->click();
+            QTimer::singleShot(20, &w, [&] { editPage(w)->stopButton->click(); });
         });
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
         QCOMPARE(status(w), QStringLiteral("Stop"));
-        QCOMPARE(int(w.state.tickCountdown), 30);
-        QCOMPARE(w.programEditor()->selectionStart(), 9);
-        QCOMPARE(w.programEditor()->selectionLength(), 0);
-        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(int(motionClock(w).countdown()), 30);
+        QCOMPARE(programEditor(w)->selectionStart(), 9);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void stopDuringDelayLeavesTheCaretOnIt()
@@ -314,17 +314,17 @@ private slots:
         WindowFixture f;
         MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
         TickWatcher ticks(w, [&](TickWatcher &) {
-            if (w.state.tickCountdown == 40)
-                w.editPage()->stopButton->click();
+            if (motionClock(w).countdown() == 40)
+                editPage(w)->stopButton->click();
         });
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
         QCOMPARE(status(w), QStringLiteral("Stop"));
-        QCOMPARE(w.programEditor()->selectionStart(), 9);
-        QCOMPARE(w.programEditor()->selectionLength(), 0);
-        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(programEditor(w)->selectionStart(), 9);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void pauseBetweenLines_data()
@@ -347,14 +347,14 @@ private slots:
         MainWindow &w = ready(f, QStringLiteral("003,090\r\n004,091\r\n"));
         QString whilePaused;
         // Pause is clicked while the first line is being sent.
-        connect(w.servoSlider(3), &QSlider::valueChanged, &w, [&] {
-            w.editPage()->pauseButton->click();
+        connect(servoSlider(w, 3), &QSlider::valueChanged, &w, [&] {
+            editPage(w)->pauseButton->click();
             QTimer::singleShot(20, &w, [&] {
                 whilePaused = QStringLiteral("%1 %2").arg(status(w), f.link.wire());
                 if (stop)
-                    w.editPage()->stopButton->click();
+                    editPage(w)->stopButton->click();
                 else
-                    w.editPage()->pauseButton->click();
+                    editPage(w)->pauseButton->click();
             });
         });
 
@@ -363,23 +363,23 @@ private slots:
         QCOMPARE(whilePaused, QStringLiteral("Paused ff035a"));
         QCOMPARE(f.link.wire(), wire);
         QCOMPARE(status(w), end);
-        QCOMPARE(w.programEditor()->selectionStart(), caret);
-        QCOMPARE(w.programEditor()->selectionLength(), 0);
-        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(programEditor(w)->selectionStart(), caret);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void stopDuringStartPoseMoveStopsAtTheFirstCommandLine()
     {
         WindowFixture f;
         MainWindow &w = ready(f, QStringLiteral("'c\r\n003,090\r\n"));
-        w.state.startPose[0] = 125;
-        connect(w.servoSlider(0), &QSlider::valueChanged, &w, [&] { w.editPage()->stopButton->click(); });
+        gradualMove(w).setStartPose(withPosition(gradualMove(w).startPose(), 0, 125));
+        connect(servoSlider(w, 0), &QSlider::valueChanged, &w, [&] { editPage(w)->stopButton->click(); });
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff007e ff007d"));
         QCOMPARE(status(w), QStringLiteral("Stop"));
-        QCOMPARE(w.programEditor()->selectionStart(), 4);
+        QCOMPARE(programEditor(w)->selectionStart(), 4);
     }
 
     void selectionIsPlayedInPlaceAndRestored()
@@ -388,19 +388,19 @@ private slots:
         MainWindow &w = ready(f, QStringLiteral("003,090\r\n004,091\r\n005,092\r\n006,093\r\n"));
         QStringList highlighted;
         for (int ch : {4, 5})
-            connect(w.servoSlider(ch), &QSlider::valueChanged, &w, [&] {
-                highlighted << QStringLiteral("%1 %2").arg(w.programEditor()->selectionStart()).arg(w.programEditor()->selectedText());
+            connect(servoSlider(w, ch), &QSlider::valueChanged, &w, [&] {
+                highlighted << QStringLiteral("%1 %2").arg(programEditor(w)->selectionStart()).arg(programEditor(w)->selectedText());
             });
-        w.programEditor()->setSelectionStart(9);
-        w.programEditor()->setSelectionLength(18);
+        programEditor(w)->setSelectionStart(9);
+        programEditor(w)->setSelectionLength(18);
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff045b ff055c"));
         QCOMPARE(highlighted, (QStringList{QStringLiteral("9 004,091"), QStringLiteral("18 005,092")}));
         QCOMPARE(status(w), QStringLiteral("End"));
-        QCOMPARE(w.programEditor()->selectionStart(), 9);
-        QCOMPARE(w.programEditor()->selectionLength(), 18);
+        QCOMPARE(programEditor(w)->selectionStart(), 9);
+        QCOMPARE(programEditor(w)->selectionLength(), 18);
     }
 
     void editsDuringRunDoNotChangeWhatIsPlayed()
@@ -413,15 +413,15 @@ private slots:
                 return;
             edited = true;
             // The highlighted delay line is replaced in the box; the run goes on from its copy.
-            w.editPage()->insertPauseButton->click();
-            w.programEditor()->setText(QStringLiteral("x"));
+            editPage(w)->insertPauseButton->click();
+            programEditor(w)->setText(QStringLiteral("x"));
         });
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b"));
         QCOMPARE(status(w), QStringLiteral("End"));
-        QCOMPARE(w.programEditor()->text(), QStringLiteral("x"));
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("x"));
     }
 
     void secondPlayDuringRunIsIgnored()
@@ -429,7 +429,7 @@ private slots:
         WindowFixture f;
         MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,010\r\n003,091\r\n"));
         TickWatcher ticks(w, [&](TickWatcher &) {
-            if (w.state.tickCountdown == 5)
+            if (motionClock(w).countdown() == 5)
                 play(w);
         });
 
@@ -439,17 +439,17 @@ private slots:
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b"));
         QCOMPARE(ticks.delays, TickWatcher::countdown(10, 1));
         QCOMPARE(status(w), QStringLiteral("End"));
-        QVERIFY(!w.tickTimer()->isRunning());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void requestsBeforePlayAreCleared()
     {
         WindowFixture f;
         MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,003\r\n003,091\r\n"));
-        w.editPage()->stopButton->click();
-        w.editPage()->pauseButton->click();
-        QVERIFY(w.state.stopRequested && w.state.pauseRequested);
-        QVERIFY(!w.tickTimer()->isRunning());
+        editPage(w)->stopButton->click();
+        editPage(w)->pauseButton->click();
+        QVERIFY(player(w).isStopRequested() && player(w).isPauseRequested());
+        QVERIFY(!tickTimer(w)->isRunning());
 
         play(w);
 

@@ -8,11 +8,11 @@ using namespace pelmora::testing;
 
 namespace {
 
-QList<int> onToggles(MainWindow &w, ToggleButton *(MainWindow::*row)(int) const)
+QList<int> onToggles(MainWindow &w, ToggleButton *(*row)(const QWidget &, int))
 {
     QList<int> on;
     for (int m = 0; m < 20; ++m)
-        if ((w.*row)(m)->isOn())
+        if (row(w, m)->isOn())
             on << m;
     return on;
 }
@@ -28,22 +28,22 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(0)->moveByUser(10);
-        w.servoSlider(15)->moveByUser(254);
-        w.memoryStoreToggle(2)->click();
+        servoSlider(w, 0)->moveByUser(10);
+        servoSlider(w, 15)->moveByUser(254);
+        memoryStoreToggle(w, 2)->click();
         f.link.clear();
-        w.state.setupChanged = false;
+        channels(w).setChanged(false);
 
-        w.memoryStoreToggle(7)->click();
+        memoryStoreToggle(w, 7)->click();
 
         Pose expected;
         expected.fill(127);
         expected[0] = 10;
         expected[15] = 254;
-        QCOMPARE(w.state.poseMemories[7], expected);
-        QCOMPARE(onToggles(w, &MainWindow::memoryStoreToggle), QList<int>({7}));
-        QVERIFY(onToggles(w, &MainWindow::memoryRecallToggle).isEmpty());
-        QVERIFY(w.state.setupChanged);
+        QCOMPARE(poseMemories(w).memories()[7], expected);
+        QCOMPARE(onToggles(w, &memoryStoreToggle), QList<int>({7}));
+        QVERIFY(onToggles(w, &memoryRecallToggle).isEmpty());
+        QVERIFY(channels(w).isChanged());
         QCOMPARE(f.link.wire(), QString());
     }
 
@@ -52,11 +52,11 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.memoryStoreToggle(4)->click();
-        w.servoSlider(3)->moveByUser(90);
-        w.memoryStoreToggle(4)->click();
-        QCOMPARE(onToggles(w, &MainWindow::memoryStoreToggle), QList<int>({4}));
-        QCOMPARE(int(w.state.poseMemories[4][3]), 90);
+        memoryStoreToggle(w, 4)->click();
+        servoSlider(w, 3)->moveByUser(90);
+        memoryStoreToggle(w, 4)->click();
+        QCOMPARE(onToggles(w, &memoryStoreToggle), QList<int>({4}));
+        QCOMPARE(int(poseMemories(w).memories()[4][3]), 90);
     }
 
     void storedByte_data()
@@ -83,42 +83,42 @@ private slots:
         QLocale::setDefault(locale);
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(5)->setPosition(value);
-        w.memoryStoreToggle(0)->click();
-        QCOMPARE(int(w.state.poseMemories[0][5]), stored);
+        servoSlider(w, 5)->setPosition(value);
+        memoryStoreToggle(w, 0)->click();
+        QCOMPARE(int(poseMemories(w).memories()[0][5]), stored);
     }
 
     void recallOfAnUntouchedMemoryGoesTo127()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(0)->moveByUser(130);
-        w.servoSlider(2)->moveByUser(125);
+        servoSlider(w, 0)->moveByUser(130);
+        servoSlider(w, 2)->moveByUser(125);
         f.link.clear();
 
-        w.memoryRecallToggle(9)->click();
+        memoryRecallToggle(w, 9)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff027d ff0080 ff027e ff007f ff027f"));
-        QCOMPARE(onToggles(w, &MainWindow::memoryRecallToggle), QList<int>({9}));
-        QVERIFY(onToggles(w, &MainWindow::memoryStoreToggle).isEmpty());
-        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(onToggles(w, &memoryRecallToggle), QList<int>({9}));
+        QVERIFY(onToggles(w, &memoryStoreToggle).isEmpty());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void recallMovesToTheStoredPose()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(4)->moveByUser(131);
-        w.memoryStoreToggle(3)->click();
-        w.servoSlider(4)->moveByUser(127);
-        w.memoryRecallToggle(0)->click();
+        servoSlider(w, 4)->moveByUser(131);
+        memoryStoreToggle(w, 3)->click();
+        servoSlider(w, 4)->moveByUser(127);
+        memoryRecallToggle(w, 0)->click();
         f.link.clear();
 
-        w.memoryRecallToggle(3)->click();
+        memoryRecallToggle(w, 3)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0480 ff0481 ff0482 ff0483"));
-        QCOMPARE(onToggles(w, &MainWindow::memoryRecallToggle), QList<int>({3}));
-        QCOMPARE(w.servoSlider(4)->position(), 131.0);
+        QCOMPARE(onToggles(w, &memoryRecallToggle), QList<int>({3}));
+        QCOMPARE(servoSlider(w, 4)->position(), 131.0);
     }
 
     // The recall takes its targets when it starts: a store into the same
@@ -127,22 +127,22 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(4)->moveByUser(131);
-        w.memoryStoreToggle(3)->click();
-        w.servoSlider(4)->moveByUser(127);
+        servoSlider(w, 4)->moveByUser(131);
+        memoryStoreToggle(w, 3)->click();
+        servoSlider(w, 4)->moveByUser(127);
         f.link.clear();
         bool stored = false;
-        connect(w.servoSlider(4), &QSlider::valueChanged, &w, [&] {
+        connect(servoSlider(w, 4), &QSlider::valueChanged, &w, [&] {
             if (!stored) {
                 stored = true;
-                QTimer::singleShot(0, &w, [&] { w.memoryStoreToggle(3)->click(); });
+                QTimer::singleShot(0, &w, [&] { memoryStoreToggle(w, 3)->click(); });
             }
         });
 
-        w.memoryRecallToggle(3)->click();
+        memoryRecallToggle(w, 3)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0480 ff0481 ff0482 ff0483"));
-        QCOMPARE(int(w.state.poseMemories[3][4]), 128);
+        QCOMPARE(int(poseMemories(w).memories()[3][4]), 128);
     }
 
     // All distances are 0, yet the toggles switch; a second click on the
@@ -151,31 +151,31 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(6)->moveByUser(40);
-        w.memoryStoreToggle(11)->click();
-        w.memoryRecallToggle(2)->setOn(true);
+        servoSlider(w, 6)->moveByUser(40);
+        memoryStoreToggle(w, 11)->click();
+        memoryRecallToggle(w, 2)->setOn(true);
         f.link.clear();
 
-        w.memoryRecallToggle(11)->click();
-        QCOMPARE(onToggles(w, &MainWindow::memoryRecallToggle), QList<int>({11}));
-        w.memoryRecallToggle(11)->click();
-        QCOMPARE(onToggles(w, &MainWindow::memoryRecallToggle), QList<int>({11}));
+        memoryRecallToggle(w, 11)->click();
+        QCOMPARE(onToggles(w, &memoryRecallToggle), QList<int>({11}));
+        memoryRecallToggle(w, 11)->click();
+        QCOMPARE(onToggles(w, &memoryRecallToggle), QList<int>({11}));
 
         QCOMPARE(f.link.wire(), QString());
-        QVERIFY(!w.tickTimer()->isRunning());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void nameEditsMarkTheSetupChanged()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        QCOMPARE(w.memoryNameBox(12)->text(), QStringLiteral("Memo 13"));
-        w.state.setupChanged = false;
-        QTest::keyClicks(w.memoryNameBox(12), QStringLiteral("x"));
-        QVERIFY(w.state.setupChanged);
-        w.state.setupChanged = false;
-        w.memoryNameBox(0)->setText(QStringLiteral("Wave"));
-        QVERIFY(w.state.setupChanged);
+        QCOMPARE(memoryNameBox(w, 12)->text(), QStringLiteral("Memo 13"));
+        channels(w).setChanged(false);
+        QTest::keyClicks(memoryNameBox(w, 12), QStringLiteral("x"));
+        QVERIFY(channels(w).isChanged());
+        channels(w).setChanged(false);
+        memoryNameBox(w, 0)->setText(QStringLiteral("Wave"));
+        QVERIFY(channels(w).isChanged());
     }
 };
 

@@ -19,7 +19,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "panel/frm_program_texts.h"
+#include "dialogs/application.h"
+#include "editor/program_texts.h"
+#include "setup/setup_texts.h"
 #include "support/failing_disk.h"
 #include "support/file_size_limit.h"
 #include "support/large_programs.h"
@@ -149,30 +151,30 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.state.setupFileName = QStringLiteral("robot.pm2");
-        w.state.setupChanged = true;
-        w.state.pauseTicks = 50;
-        w.state.startPose.fill(90);
-        w.editPage()->pauseStepLabel->setText(QStringLiteral("1000ms"));
-        w.oldValueLabel(4)->setText(QStringLiteral("100"));
+        setupDocument(w).setFileName(QStringLiteral("robot.pm2"));
+        channels(w).setChanged(true);
+        motionClock(w).setPauseTicks(50);
+        gradualMove(w).setStartPose(filledPose(90));
+        editPage(w)->pauseStepLabel->setText(QStringLiteral("1000ms"));
+        oldValueLabel(w, 4)->setText(QStringLiteral("100"));
         f.link.clear();
         ModalAnswerer answerer;
 
-        w.newProgram();
+        programDocument(w).newProgram();
 
         QCOMPARE(answerer.seen, QStringList());
         QCOMPARE(f.link.wire(), QString());
-        QCOMPARE(w.state.setupFileName, QStringLiteral("NoTitle.pm2"));
-        QCOMPARE(w.state.programFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.pauseTicks, std::int16_t(0));
-        QCOMPARE(w.editPage()->pauseStepLabel->text(), QStringLiteral("1000ms"));
-        QCOMPARE(w.oldValueLabel(4)->text(), QString());
-        QCOMPARE(w.state.startPose[4], std::uint8_t(90));
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(motionClock(w).pauseTicks(), std::int16_t(0));
+        QCOMPARE(editPage(w)->pauseStepLabel->text(), QStringLiteral("1000ms"));
+        QCOMPARE(oldValueLabel(w, 4)->text(), QString());
+        QCOMPARE(gradualMove(w).startPose()[4], std::uint8_t(90));
         // Panel changes made before a new program are still offered for saving.
-        QVERIFY(w.state.setupChanged);
-        QVERIFY(!w.state.programChanged);
-        QCOMPARE(w.state.savedProgramText, QString());
+        QVERIFY(channels(w).isChanged());
+        QVERIFY(!programDocument(w).isChanged());
+        QCOMPARE(programDocument(w).savedText(), QString());
     }
 
     void saveOffer_data()
@@ -191,12 +193,12 @@ private slots:
         QFETCH(bool, offered);
         WindowFixture f;
         MainWindow &w = f.start();
-        ProgramEditor *editor = w.programEditor();
+        ProgramEditor *editor = programEditor(w);
         if (edit == QLatin1String("typed")) {
             QTest::keyClicks(editor, QStringLiteral("x"));
             QTest::keyClick(editor, Qt::Key_Backspace);
         } else if (edit == QLatin1String("inserted")) {
-            w.insertPause();
+            insertTools(w).insertPause();
             editor->selectAll();
             QTest::keyClick(editor, Qt::Key_Delete);
         } else if (edit == QLatin1String("kept")) {
@@ -204,38 +206,38 @@ private slots:
         }
         ModalAnswerer answerer;
 
-        w.newProgramAction->trigger();
+        action(w, "newProgramAction")->trigger();
 
         const QStringList prompt{QStringLiteral("prompt: Save Changes to NoName.txt?")};
         QCOMPARE(answerer.seen, offered ? prompt : QStringList());
         QVERIFY(f.dialogs.asked.empty());
         QCOMPARE(editor->text(), QString());
-        QVERIFY(!w.state.programChanged);
+        QVERIFY(!programDocument(w).isChanged());
     }
 
     void yesSavesBeforeTheCommandGoesOn()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(Program);
+        programEditor(w)->setText(Program);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("wave.txt")));
         ModalAnswerer answerer({true});
 
-        w.newProgram();
+        programDocument(w).newProgram();
 
         QCOMPARE(answerer.seen, QStringList{QStringLiteral("prompt: Save Changes to NoName.txt?")});
         QCOMPARE(readAll(f.folder.filePath(QStringLiteral("wave.txt"))), Program.toUtf8());
-        QCOMPARE(w.state.programFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.programEditor()->text(), QString());
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(programEditor(w)->text(), QString());
     }
 
     void dialogsAreAskedForPrograms()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.state.programFileName = QStringLiteral("walk.txt");
-        w.openProgram();
-        w.saveProgram();
+        programDocument(w).setFileName(QStringLiteral("walk.txt"));
+        programDocument(w).openProgram();
+        programDocument(w).saveProgram();
         QCOMPARE(int(f.dialogs.asked.size()), 2);
         for (const ScriptedFileDialogs::Asked &asked : f.dialogs.asked) {
             QCOMPARE(asked.request.title, asked.save ? QStringLiteral("Guardar Programa/Save Program ")
@@ -253,48 +255,48 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(Program);
-        w.state.programChanged = true;
+        programEditor(w)->setText(Program);
+        programDocument(w).setChanged(true);
         ModalAnswerer answerer;
 
-        w.openProgram();
-        w.saveProgram();
+        programDocument(w).openProgram();
+        programDocument(w).saveProgram();
 
         QCOMPARE(answerer.seen, QStringList{QStringLiteral("prompt: Save Changes to NoName.txt?")});
-        QCOMPARE(w.programEditor()->text(), Program);
-        QCOMPARE(w.state.programFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.savedProgramText, QString());
-        QVERIFY(w.state.programChanged);
+        QCOMPARE(programEditor(w)->text(), Program);
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(programDocument(w).savedText(), QString());
+        QVERIFY(programDocument(w).isChanged());
     }
 
     void saveThenOpenRoundTrips()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(Program + QStringLiteral("'Café"));
-        w.state.programChanged = true;
+        programEditor(w)->setText(Program + QStringLiteral("'Café"));
+        programDocument(w).setChanged(true);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("first.txt")));
 
-        w.saveProgram();
+        programDocument(w).saveProgram();
 
         const QByteArray saved = readAll(f.folder.filePath(QStringLiteral("first.txt")));
         QCOMPARE(saved, (Program + QStringLiteral("'Café")).toUtf8());
-        QCOMPARE(w.state.programFileName, QStringLiteral("first.txt"));
-        QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("first.txt"));
-        QVERIFY(!w.state.programChanged);
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("first.txt"));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("first.txt"));
+        QVERIFY(!programDocument(w).isChanged());
 
         ModalAnswerer answerer;
-        w.newProgram();
+        programDocument(w).newProgram();
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("first.txt")));
-        w.openProgram();
+        programDocument(w).openProgram();
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("second.txt")));
-        w.saveProgram();
+        programDocument(w).saveProgram();
 
         QCOMPARE(answerer.seen, QStringList());
-        QCOMPARE(w.programEditor()->text(), Program + QStringLiteral("'Café"));
-        QCOMPARE(w.state.savedProgramText, w.programEditor()->text());
-        QVERIFY(!w.state.programChanged);
+        QCOMPARE(programEditor(w)->text(), Program + QStringLiteral("'Café"));
+        QCOMPARE(programDocument(w).savedText(), programEditor(w)->text());
+        QVERIFY(!programDocument(w).isChanged());
         QCOMPARE(readAll(f.folder.filePath(QStringLiteral("second.txt"))), saved);
         QCOMPARE(f.dialogs.asked.back().request.fileName, QStringLiteral("first.txt"));
     }
@@ -310,10 +312,10 @@ private slots:
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("unix.txt")));
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("saved.txt")));
 
-        w.openProgram();
-        w.saveProgram();
+        programDocument(w).openProgram();
+        programDocument(w).saveProgram();
 
-        QCOMPARE(w.programEditor()->text(), QStringLiteral("000,100\r\n'Café\r\n"));
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("000,100\r\n'Café\r\n"));
         QCOMPARE(readAll(f.folder.filePath(QStringLiteral("saved.txt"))), QByteArray("000,100\r\n'Caf\xc3\xa9\r\n"));
     }
 
@@ -331,27 +333,27 @@ private slots:
         QFETCH(QString, path);
         WindowFixture f;
         MainWindow &w = f.start();
-        w.programEditor()->setText(Program);
-        w.state.programFileName = QStringLiteral("old.txt");
-        w.state.savedProgramText = Program;
-        w.state.programChanged = true;
+        programEditor(w)->setText(Program);
+        programDocument(w).setFileName(QStringLiteral("old.txt"));
+        programDocument(w).setSavedText(Program);
+        programDocument(w).setChanged(true);
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("walk.txt")});
         ModalAnswerer answerer({false});
 
         if (save)
-            w.saveProgram();
+            programDocument(w).saveProgram();
         else
-            w.openProgram();
+            programDocument(w).openProgram();
 
         const QStringList seen = answerer.seen.filter(QStringLiteral("message: "));
         QCOMPARE(seen.size(), 1);
         QVERIFY2(seen.first().contains(QStringLiteral("/nonexistent-folder/walk.txt")), qPrintable(seen.first()));
         QVERIFY(seen.first().contains(save ? QStringLiteral("could not be saved") : QStringLiteral("could not be opened")));
-        QCOMPARE(w.programEditor()->text(), Program);
-        QCOMPARE(w.state.programFileName, QStringLiteral("old.txt"));
-        QCOMPARE(w.state.savedProgramText, Program);
-        QVERIFY(w.state.programChanged);
-        QCOMPARE(w.windowTitle(), texts::Caption);
+        QCOMPARE(programEditor(w)->text(), Program);
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("old.txt"));
+        QCOMPARE(programDocument(w).savedText(), Program);
+        QVERIFY(programDocument(w).isChanged());
+        QCOMPARE(w.windowTitle(), application::WindowCaption);
     }
 
     // Only a regular file is a program: a pipe would hold the window until
@@ -382,25 +384,25 @@ private slots:
             path = f.folder.filePath(QStringLiteral("walk.txt"));
             QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("walk.txt")));
         }
-        w.programEditor()->setText(Program);
-        w.state.programFileName = QStringLiteral("old.txt");
-        w.state.savedProgramText = Program;
+        programEditor(w)->setText(Program);
+        programDocument(w).setFileName(QStringLiteral("old.txt"));
+        programDocument(w).setSavedText(Program);
         f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
         ModalAnswerer answerer;
 
         {
             const PipeWatchdog watchdog(kind == QLatin1String("pipe") ? path : QString());
             if (save)
-            w.saveProgram();
+            programDocument(w).saveProgram();
         else
-            w.openProgram();
+            programDocument(w).openProgram();
         }
 
         const QString message = save ? QStringLiteral("could not be saved") : QStringLiteral("could not be opened");
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY2(answerer.seen.first().contains(message), qPrintable(answerer.seen.first()));
-        QCOMPARE(w.programEditor()->text(), Program);
-        QCOMPARE(w.state.programFileName, QStringLiteral("old.txt"));
+        QCOMPARE(programEditor(w)->text(), Program);
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("old.txt"));
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     }
 
@@ -437,8 +439,8 @@ private slots:
             old.append(char('a' + i % 26));
         QVERIFY(writeFile(path, old));
         const QString program = programOfLines(lines);
-        w.programEditor()->setText(program);
-        w.state.programChanged = true;
+        programEditor(w)->setText(program);
+        programDocument(w).setChanged(true);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("walk.txt")));
         ModalAnswerer answerer;
 
@@ -447,7 +449,7 @@ private slots:
             if (room >= 0)
                 full.emplace(rlim_t(room));
             const FailingDisk disk{FailingDisk::Call(refused)};
-            w.saveProgram();
+            programDocument(w).saveProgram();
         }
 
         QCOMPARE(answerer.seen.size(), 1);
@@ -456,9 +458,9 @@ private slots:
             QVERIFY2(answerer.seen.first().endsWith(qt_error_string(ENOSPC)), qPrintable(answerer.seen.first()));
         QVERIFY(readAll(path) == old);
         QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("walk.txt")});
-        QVERIFY(w.state.programChanged);
-        QCOMPARE(w.state.programFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.programEditor()->text(), program);
+        QVERIFY(programDocument(w).isChanged());
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(programEditor(w)->text(), program);
     }
 
     // A folder that takes no new file: a writable program file there is saved
@@ -480,15 +482,15 @@ private slots:
         QVERIFY(QDir().mkdir(folder));
         const QString path = QDir(folder).filePath(QStringLiteral("walk.txt"));
         QVERIFY(writeFile(path, QByteArray(5000, 'x')));
-        w.programEditor()->setText(Program);
-        w.state.programChanged = true;
+        programEditor(w)->setText(Program);
+        programDocument(w).setChanged(true);
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("walk.txt")});
         ModalAnswerer answerer;
 
         {
             FailingDisk disk{FailingDisk::Call(refused)};
             const LockedFolder locked(folder, disk);
-            w.saveProgram();
+            programDocument(w).saveProgram();
         }
 
         const bool saved = refused == FailingDisk::None;
@@ -496,8 +498,8 @@ private slots:
         QCOMPARE(answerer.seen, saved ? QStringList() : QStringList{refusal});
         if (saved)
             QCOMPARE(readAll(path), Program.toUtf8());
-        QCOMPARE(w.state.programChanged, !saved);
-        QCOMPARE(w.state.programFileName, saved ? QStringLiteral("walk.txt") : QStringLiteral("NoName.txt"));
+        QCOMPARE(programDocument(w).isChanged(), !saved);
+        QCOMPARE(programDocument(w).fileName(), saved ? QStringLiteral("walk.txt") : QStringLiteral("NoName.txt"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("walk.txt")});
     }
 
@@ -525,22 +527,22 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         QVERIFY(writeFile(f.folder.filePath(QStringLiteral("big.txt")), bytes));
-        w.programEditor()->setText(Program);
-        w.state.savedProgramText = Program;
+        programEditor(w)->setText(Program);
+        programDocument(w).setSavedText(Program);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("big.txt")));
         ModalAnswerer answerer;
 
-        w.openProgram();
+        programDocument(w).openProgram();
 
         if (refusal.isEmpty()) {
             QCOMPARE(answerer.seen, QStringList());
-            QCOMPARE(w.programEditor()->text().size(), bytes.size());
-            QCOMPARE(w.state.programFileName, QStringLiteral("big.txt"));
+            QCOMPARE(programEditor(w)->text().size(), bytes.size());
+            QCOMPARE(programDocument(w).fileName(), QStringLiteral("big.txt"));
         } else {
             QCOMPARE(answerer.seen.size(), 1);
             QVERIFY2(answerer.seen.first().endsWith(refusal), qPrintable(answerer.seen.first()));
-            QCOMPARE(w.programEditor()->text(), Program);
-            QCOMPARE(w.state.programFileName, QStringLiteral("NoName.txt"));
+            QCOMPARE(programEditor(w)->text(), Program);
+            QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
         }
     }
 
@@ -566,7 +568,7 @@ private slots:
         QFETCH(QString, typed);
         WindowFixture f;
         MainWindow &w = f.start();
-        ProgramEditor *editor = w.programEditor();
+        ProgramEditor *editor = programEditor(w);
         editor->setText(program.chopped(typedAtTheEnd));
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
         QTest::sendKeyEvent(QTest::Click, editor, Qt::Key(key), typed, Qt::NoModifier);
@@ -576,15 +578,15 @@ private slots:
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("largest.txt")));
         ModalAnswerer answerer;
 
-        w.saveProgram();
-        w.newProgram();
+        programDocument(w).saveProgram();
+        programDocument(w).newProgram();
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("largest.txt")));
-        w.openProgram();
+        programDocument(w).openProgram();
 
         QCOMPARE(answerer.seen, QStringList());
         QVERIFY(readAll(f.folder.filePath(QStringLiteral("largest.txt"))) == program.toUtf8());
         QVERIFY(editor->text() == program);
-        QCOMPARE(w.state.programFileName, QStringLiteral("largest.txt"));
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("largest.txt"));
     }
 
     // A paste into a full program puts nothing in and says so once, in the
@@ -594,17 +596,17 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         const QString program = programOfBytes(LargestProgramBytes);
-        w.programEditor()->setText(program);
-        QTest::keyClick(w.programEditor(), Qt::Key_End, Qt::ControlModifier);
+        programEditor(w)->setText(program);
+        QTest::keyClick(programEditor(w), Qt::Key_End, Qt::ControlModifier);
         QApplication::clipboard()->setText(QStringLiteral("000,001\r\n"));
         ModalAnswerer answerer;
 
-        QTest::keySequence(w.programEditor(), QKeySequence::Paste);
+        QTest::keySequence(programEditor(w), QKeySequence::Paste);
 
         QTRY_COMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.first(), QStringLiteral("message: The program would be larger than the editor holds "
                                                        "(1 MB or 100000 lines); nothing was inserted."));
-        QVERIFY(w.programEditor()->text() == program);
+        QVERIFY(programEditor(w)->text() == program);
         QTest::qWait(50);
         QCOMPARE(answerer.seen.size(), 1);
     }
@@ -621,24 +623,24 @@ private slots:
         QVERIFY(writeFile(first.filePath(QStringLiteral("walk.txt")), Program.toUtf8()));
 
         f.answerNextDialog(first.filePath(QStringLiteral("walk.txt")));
-        w.openProgram();
-        QCOMPARE(w.programEditor()->text(), Program);
+        programDocument(w).openProgram();
+        QCOMPARE(programEditor(w)->text(), Program);
 
         f.answerNextDialog(QStringLiteral("copy.txt"));
-        w.saveProgram();
+        programDocument(w).saveProgram();
         QCOMPARE(readAll(first.filePath(QStringLiteral("copy.txt"))), Program.toUtf8());
 
         f.answerNextDialog(QStringLiteral("arm.pm2"));
-        w.saveSetup();
+        setupDocument(w).saveSetup();
         QCOMPARE(readAll(first.filePath(QStringLiteral("arm.pm2"))).size(), 1314);
 
         QVERIFY(QFile::copy(first.filePath(QStringLiteral("arm.pm2")), second.filePath(QStringLiteral("arm.pm2"))));
         f.answerNextDialog(second.filePath(QStringLiteral("arm.pm2")));
-        w.openSetup();
-        QCOMPARE(w.state.setupFileName, QStringLiteral("arm.pm2"));
+        setupDocument(w).openSetup();
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("arm.pm2"));
 
         f.answerNextDialog(QStringLiteral("after.txt"));
-        w.saveProgram();
+        programDocument(w).saveProgram();
         QVERIFY(QFileInfo(second.filePath(QStringLiteral("after.txt"))).isFile());
 
         const QStringList expected{QCoreApplication::applicationDirPath(), first.path(), first.path(), first.path(),
@@ -654,8 +656,8 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.showEditPage();
-        QLabel *name = w.editPage()->programNameLabel;
+        action(w, "editPageAction")->trigger();
+        QLabel *name = editPage(w)->programNameLabel;
         const QString longName = QStringLiteral("walking-with-all-sixteen-servos-and-a-long-name.txt");
         QVERIFY(name->fontMetrics().horizontalAdvance(longName) > name->contentsRect().width());
         auto hoverText = [name, &w] {
@@ -664,7 +666,7 @@ private slots:
                 return QStringLiteral("(no tooltip)");
             const QString text = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
             QToolTip::hideText();
-            QTest::mouseMove(w.editPage(), QPoint(1, 1));
+            QTest::mouseMove(editPage(w), QPoint(1, 1));
             return QTest::qWaitFor([] { return !QToolTip::isVisible(); }) ? text : QStringLiteral("(tooltip stays)");
         };
         auto shown = [name] {
@@ -676,16 +678,16 @@ private slots:
         };
 
         f.dialogs.answers.push_back(choice(f.folder, longName));
-        w.saveProgram();
+        programDocument(w).saveProgram();
         QCOMPARE(name->text(), longName);
         const auto [drawn, elided] = shown();
         QCOMPARE(drawn, elided);
         QCOMPARE(hoverText(), QDir::toNativeSeparators(f.folder.filePath(longName)));
 
-        w.newProgram();
+        programDocument(w).newProgram();
         QCOMPARE(hoverText(), QStringLiteral("NoName.txt"));
         f.dialogs.answers.push_back(choice(f.folder, longName));
-        w.openProgram();
+        programDocument(w).openProgram();
         QCOMPARE(hoverText(), QDir::toNativeSeparators(f.folder.filePath(longName)));
     }
 };

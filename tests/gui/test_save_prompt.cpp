@@ -2,13 +2,13 @@
 // that raise it going on afterwards.
 #include <QtTest>
 
-#include "dialogs/frm_advertencia.h"
+#include "dialogs/save_changes_prompt.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
 using namespace pelmora::testing;
 
-Q_DECLARE_METATYPE(pelmora::Document)
+Q_DECLARE_METATYPE(pelmora::testing::Document)
 
 namespace {
 
@@ -92,7 +92,7 @@ private slots:
         MainWindow &w = f.start();
         QList<PromptSeen> seen;
         answerPrompt(QStringLiteral("no"), &seen);
-        w.showSavePrompt(document);
+        offerToSave(w, document);
 
         QCOMPARE(seen.size(), 1);
         QVERIFY(seen[0].active);
@@ -100,7 +100,8 @@ private slots:
         QCOMPARE(seen[0].question, question);
         QVERIFY(seen[0].yesHasFocus);
         QVERIFY(seen[0].yesIsDefault);
-        QCOMPARE(w.shared.promptFileName, question.mid(16).chopped(1));
+        QCOMPARE(document == Document::Program ? programDocument(w).fileName() : setupDocument(w).fileName(),
+                 question.mid(16).chopped(1));
         // Loaded anew at every showing: nothing of it outlives the answer.
         QVERIFY(w.findChildren<SaveChangesPrompt *>().isEmpty());
     }
@@ -131,7 +132,7 @@ private slots:
         f.link.clear();
         QList<PromptSeen> seen;
         answerPrompt(answer, &seen);
-        w.showSavePrompt(document);
+        offerToSave(w, document);
 
         QCOMPARE(seen.size(), 1);
         QCOMPARE(askedTitles(f.dialogs), dialogs);
@@ -147,7 +148,7 @@ private slots:
         QList<PromptSeen> seen;
         bool openAfterEscape = false;
         answerPrompt(QStringLiteral("escape"), &seen, &openAfterEscape);
-        w.showSavePrompt(Document::Program);
+        offerToSave(w, Document::Program);
 
         QVERIFY(openAfterEscape);
         QVERIFY(f.dialogs.asked.empty());
@@ -157,7 +158,7 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(3)->moveByUser(100);
+        servoSlider(w, 3)->moveByUser(100);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
         bool clickedDuringSave = false;
@@ -178,12 +179,12 @@ private slots:
             });
             QTest::mouseClick(prompt->yesButton, Qt::LeftButton);
         });
-        w.showSavePrompt(Document::Setup);
+        offerToSave(w, Document::Setup);
 
         QVERIFY(clickedDuringSave);
         QVERIFY(openDuringSave);
         QCOMPARE(f.dialogs.asked.size(), std::size_t(1));
-        QVERIFY(!w.state.setupChanged);
+        QVERIFY(!channels(w).isChanged());
         QCOMPARE(QFileInfo(path).size(), qint64(1314));
     }
 
@@ -191,15 +192,13 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.state.programFileName = QStringLiteral("walk.txt");
-        w.state.setupFileName = QStringLiteral("arm.pm2");
-        // A name left behind by an earlier caller does not leak into the question.
-        w.shared.promptFileName = QStringLiteral("stale.txt");
+        programDocument(w).setFileName(QStringLiteral("walk.txt"));
+        setupDocument(w).setFileName(QStringLiteral("arm.pm2"));
         QList<PromptSeen> seen;
         answerPrompt(QStringLiteral("no"), &seen);
-        w.showSavePrompt(Document::Program);
+        offerToSave(w, Document::Program);
         answerPrompt(QStringLiteral("no"), &seen);
-        w.showSavePrompt(Document::Setup);
+        offerToSave(w, Document::Setup);
 
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].question, QStringLiteral("Save Changes to walk.txt?"));
@@ -245,8 +244,8 @@ private slots:
         QFETCH(QStringList, dialogs);
         WindowFixture f;
         MainWindow &w = f.start();
-        QTest::keyClicks(w.programEditor(), QStringLiteral("003,127"));
-        w.servoSlider(3)->moveByUser(100);
+        QTest::keyClicks(programEditor(w), QStringLiteral("003,127"));
+        servoSlider(w, 3)->moveByUser(100);
         const QDir folder(f.folder.path());
         if (save == QLatin1String("written"))
             f.dialogs.answers.push_back(FileChoice{folder.filePath(QStringLiteral("kept")), QStringLiteral("kept")});
@@ -259,26 +258,26 @@ private slots:
         if (save == QLatin1String("failed") && command != QLatin1String("config"))
             QTimer::singleShot(0, [] { whenModalOpens([](QWidget *modal) { modal->close(); }); });
         if (command == QLatin1String("new"))
-            w.newProgram();
+            programDocument(w).newProgram();
         else if (command == QLatin1String("open"))
-            w.openProgram();
+            programDocument(w).openProgram();
         else
-            w.openSetup();
+            setupDocument(w).openSetup();
 
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].question, question);
         QCOMPARE(askedTitles(f.dialogs), dialogs);
         const bool stopped = answer == QLatin1String("yes") && save != QLatin1String("written");
         if (command == QLatin1String("new"))
-            QCOMPARE(w.programEditor()->text(), stopped ? QStringLiteral("003,127") : QString());
+            QCOMPARE(programEditor(w)->text(), stopped ? QStringLiteral("003,127") : QString());
         if (stopped && command != QLatin1String("config")) {
-            QCOMPARE(w.programEditor()->text(), QStringLiteral("003,127"));
-            QVERIFY(w.state.programChanged);
-            QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("NoName.txt"));
+            QCOMPARE(programEditor(w)->text(), QStringLiteral("003,127"));
+            QVERIFY(programDocument(w).isChanged());
+            QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
         }
         if (stopped && command == QLatin1String("config")) {
-            QVERIFY(w.state.setupChanged);
-            QCOMPARE(w.servoSlider(3)->position(), 100.0);
+            QVERIFY(channels(w).isChanged());
+            QCOMPARE(servoSlider(w, 3)->position(), 100.0);
             QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         }
     }
@@ -325,16 +324,16 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         if (programChanged)
-            QTest::keyClicks(w.programEditor(), QStringLiteral("003,127"));
+            QTest::keyClicks(programEditor(w), QStringLiteral("003,127"));
         if (setupChanged)
-            w.servoSlider(3)->moveByUser(100);
+            servoSlider(w, 3)->moveByUser(100);
 
         QList<PromptSeen> seen;
         answerPrompts(answers, &seen);
         if (how == QLatin1String("ctrl+q"))
             QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
         else if (how == QLatin1String("menu"))
-            w.exitAction->trigger();
+            action(w, "exitAction")->trigger();
         else
             QCOMPARE(w.close(), left);
 
@@ -346,7 +345,7 @@ private slots:
         if (!left) {
             QVERIFY(w.isVisible());
             if (programChanged)
-                QCOMPARE(w.programEditor()->text(), QStringLiteral("003,127"));
+                QCOMPARE(programEditor(w)->text(), QStringLiteral("003,127"));
         }
     }
 };

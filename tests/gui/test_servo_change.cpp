@@ -14,10 +14,10 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         f.link.clear();
-        w.servoSlider(2)->moveByUser(100);
+        servoSlider(w, 2)->moveByUser(100);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0264"));
-        QCOMPARE(w.currentValueLabel(2)->text(), QStringLiteral("100"));
-        QVERIFY(w.state.setupChanged);
+        QCOMPARE(currentValueLabel(w, 2)->text(), QStringLiteral("100"));
+        QVERIFY(channels(w).isChanged());
     }
 
     void linkedPartner_data()
@@ -45,16 +45,16 @@ private slots:
 
         WindowFixture f;
         MainWindow &w = f.start();
-        w.linkToggle(0)->setOn(true);
-        w.invertToggle(0)->setOn(inverted);
-        w.state.linkOffsets[0] = std::int16_t(offset);
+        linkToggle(w, 0)->setOn(true);
+        invertToggle(w, 0)->setOn(inverted);
+        channels(w).setLinkOffset(0, std::int16_t(offset));
         f.link.clear();
-        w.servoSlider(0)->setPosition(master);
-        w.sendPosition(0);
+        servoSlider(w, 0)->setPosition(master);
+        channels(w).sendPosition(0);
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.currentValueLabel(0)->text(), QString::number(master));
-        QCOMPARE(w.currentValueLabel(1)->text(), partnerLabel);
-        QVERIFY(!w.servoSlider(1)->isEnabled());
+        QCOMPARE(currentValueLabel(w, 0)->text(), QString::number(master));
+        QCOMPARE(currentValueLabel(w, 1)->text(), partnerLabel);
+        QVERIFY(!servoSlider(w, 1)->isEnabled());
     }
 
     // What a handler running in each yield finds: the message and the label
@@ -63,10 +63,10 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.linkToggle(0)->setOn(true);
-        w.state.linkOffsets[0] = 10;
+        linkToggle(w, 0)->setOn(true);
+        channels(w).setLinkOffset(0, 10);
         f.link.clear();
-        w.servoSlider(0)->setPosition(100);
+        servoSlider(w, 0)->setPosition(100);
 
         struct Seen {
             QString wire, label;
@@ -74,14 +74,14 @@ private slots:
         };
         QList<Seen> seen;
         const auto look = [&] {
-            seen << Seen{f.link.wire(), w.currentValueLabel(seen.isEmpty() ? 0 : 1)->text(), w.state.setupChanged,
-                         w.servoSlider(1)->isEnabled()};
+            seen << Seen{f.link.wire(), currentValueLabel(w, seen.isEmpty() ? 0 : 1)->text(), channels(w).isChanged(),
+                         servoSlider(w, 1)->isEnabled()};
         };
         QMetaObject::invokeMethod(&w, look, Qt::QueuedConnection);
         // Queued from inside the first yield, it runs in the second.
         QMetaObject::invokeMethod(&w, [&] { QMetaObject::invokeMethod(&w, look, Qt::QueuedConnection); },
                                   Qt::QueuedConnection);
-        w.sendPosition(0);
+        channels(w).sendPosition(0);
 
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].wire, QStringLiteral("ff0064"));
@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(seen[1].label, QStringLiteral("110"));
         QVERIFY(seen[1].setupChanged);
         QVERIFY(seen[1].partnerEnabled);
-        QVERIFY(w.state.setupChanged);
-        QVERIFY(!w.servoSlider(1)->isEnabled());
+        QVERIFY(channels(w).isChanged());
+        QVERIFY(!servoSlider(w, 1)->isEnabled());
     }
 
     void fractionsRoundHalfToEven()
@@ -100,14 +100,14 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         f.link.clear();
-        w.servoSlider(3)->setPosition(127.5);
-        w.sendPosition(3);
+        servoSlider(w, 3)->setPosition(127.5);
+        channels(w).sendPosition(3);
         // The label shows the value unrounded; only the wire rounds.
-        QCOMPARE(w.currentValueLabel(3)->text(), QStringLiteral("127.5"));
-        w.servoSlider(3)->setPosition(126.5);
-        w.sendPosition(3);
+        QCOMPARE(currentValueLabel(w, 3)->text(), QStringLiteral("127.5"));
+        servoSlider(w, 3)->setPosition(126.5);
+        channels(w).sendPosition(3);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0380 ff037e"));
-        QCOMPARE(w.currentValueLabel(3)->text(), QStringLiteral("126.5"));
+        QCOMPARE(currentValueLabel(w, 3)->text(), QStringLiteral("126.5"));
     }
 
     void labelUsesTheUsersDecimalSeparator()
@@ -115,23 +115,23 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         WindowFixture f;
         MainWindow &w = f.start();
-        w.servoSlider(3)->setPosition(127.5);
-        w.sendPosition(3);
+        servoSlider(w, 3)->setPosition(127.5);
+        channels(w).sendPosition(3);
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(w.currentValueLabel(3)->text(), QStringLiteral("127,5"));
+        QCOMPARE(currentValueLabel(w, 3)->text(), QStringLiteral("127,5"));
     }
 
     void oddChannelLinkDrivesNothing()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.linkToggle(0)->setOn(true);
-        w.linkToggle(15)->setOn(true);
+        linkToggle(w, 0)->setOn(true);
+        linkToggle(w, 15)->setOn(true);
         f.link.clear();
-        w.servoSlider(1)->setPosition(90);
-        w.sendPosition(1);
-        w.servoSlider(15)->setPosition(91);
-        w.sendPosition(15);
+        servoSlider(w, 1)->setPosition(90);
+        channels(w).sendPosition(1);
+        servoSlider(w, 15)->setPosition(91);
+        channels(w).sendPosition(15);
         QCOMPARE(f.link.wire(), QStringLiteral("ff015a ff0f5b"));
     }
 };

@@ -41,21 +41,21 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         if (switchOn)
-            QTest::mouseClick(w.servoOnToggle(channel), Qt::LeftButton);
+            QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
         // Set as the player sets it: the off state holds the user's hand only.
-        w.servoSlider(channel)->setPosition(slider);
-        w.state.setupChanged = false;
+        servoSlider(w, channel)->setPosition(slider);
+        channels(w).setChanged(false);
         f.link.clear();
 
-        QTest::mouseClick(w.servoOnToggle(channel), Qt::LeftButton);
+        QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.servoOnToggle(channel)->isOn(), switchOn);
-        QCOMPARE(w.servoOnToggle(channel)->text(), switchOn ? QStringLiteral("On") : QStringLiteral("Off"));
+        QCOMPARE(servoOnToggle(w, channel)->isOn(), switchOn);
+        QCOMPARE(servoOnToggle(w, channel)->text(), switchOn ? QStringLiteral("On") : QStringLiteral("Off"));
         QVERIFY(allEnabled(w, channel, switchOn));
-        QCOMPARE(w.currentValueLabel(channel)->text(), label);
-        QCOMPARE(w.servoSlider(channel)->position(), slider);
-        QVERIFY(w.state.setupChanged);
+        QCOMPARE(currentValueLabel(w, channel)->text(), label);
+        QCOMPARE(servoSlider(w, channel)->position(), slider);
+        QVERIFY(channels(w).isChanged());
         // Other channels keep their hands free.
         QVERIFY(allEnabled(w, channel - 1, true));
         QVERIFY(allEnabled(w, channel + 1, true));
@@ -66,11 +66,11 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         f.link.clear();
-        QTest::mouseClick(w.servoOnToggle(channel), Qt::LeftButton);
-        w.state.setupChanged = false;
-        QTest::mouseClick(w.servoOnToggle(channel), Qt::LeftButton);
+        QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
+        channels(w).setChanged(false);
+        QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0300 ff037f"));
-        QVERIFY(w.state.setupChanged);
+        QVERIFY(channels(w).isChanged());
         QVERIFY(allEnabled(w, channel, true));
     }
 
@@ -79,18 +79,18 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        QTest::mouseClick(w.servoOnToggle(channel), Qt::LeftButton);
+        QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
         f.link.clear();
-        w.servoSlider(channel)->moveByUser(60);
-        QScrollBar *nudge = w.nudgeBar(channel);
+        servoSlider(w, channel)->moveByUser(60);
+        QScrollBar *nudge = nudgeBar(w, channel);
         QTest::mouseClick(nudge, Qt::LeftButton, {}, QPoint(nudge->width() - 3, nudge->height() / 2));
         QVERIFY(f.link.writes().isEmpty());
         QCOMPARE(nudge->value(), 500);
 
-        w.servoSlider(channel)->setPosition(90);
-        w.sendPosition(channel);
+        servoSlider(w, channel)->setPosition(90);
+        channels(w).sendPosition(channel);
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
-        QCOMPARE(w.currentValueLabel(channel)->text(), QStringLiteral("90"));
+        QCOMPARE(currentValueLabel(w, channel)->text(), QStringLiteral("90"));
     }
 
     // A code-set toggle, as a setup load sets it, runs nothing.
@@ -99,11 +99,11 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         f.link.clear();
-        w.servoOnToggle(5)->setOn(false);
-        QCOMPARE(w.servoOnToggle(5)->text(), QStringLiteral("Off"));
+        servoOnToggle(w, 5)->setOn(false);
+        QCOMPARE(servoOnToggle(w, 5)->text(), QStringLiteral("Off"));
         QVERIFY(f.link.writes().isEmpty());
         QVERIFY(allEnabled(w, 5, true));
-        QVERIFY(!w.state.setupChanged);
+        QVERIFY(!channels(w).isChanged());
     }
 };
 

@@ -137,7 +137,7 @@ private slots:
         QFETCH(int, direction);
         WindowFixture f;
         MainWindow &w = f.start();
-        ServoSlider &slider = *w.servoSlider(2);
+        ServoSlider &slider = *servoSlider(w, 2);
         f.link.clear();
 
         switch (input) {
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(f.link.wire(), expected.join(QLatin1Char(' ')));
         QCOMPARE(slider.value(), 127 + direction * step * count);
         QCOMPARE(slider.position(), double(slider.value()));
-        QCOMPARE(w.currentValueLabel(2)->text(), QString::number(slider.value()));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(slider.value()));
     }
 
     // A click in the groove pages towards it; a middle click jumps there. The
@@ -208,10 +208,10 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         f.link.clear();
-        click(*w.servoSlider(2), trackNearEnd(*w.servoSlider(2), top));
+        click(*servoSlider(w, 2), trackNearEnd(*servoSlider(w, 2), top));
         QTest::qWait(pastRepeatDelayMs);
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.currentValueLabel(2)->text(), QString::number(w.servoSlider(2)->value()));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(servoSlider(w, 2)->value()));
     }
 
     // A press held in the track repeats its page step towards the pointer,
@@ -221,7 +221,7 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         f.link.clear();
-        ServoSlider &slider = *w.servoSlider(2);
+        ServoSlider &slider = *servoSlider(w, 2);
         const QPoint at = trackNearEnd(slider, false);
         postPress(slider, at);
         QTest::qWait(pastRepeatDelayMs);
@@ -296,13 +296,13 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         f.link.clear();
-        ServoSlider *slider = w.servoSlider(2);
+        ServoSlider *slider = servoSlider(w, 2);
         dragBy(*slider, {10, 20, 30});
 
         QVERIFY(slider->value() < 127);
         const QString last = f.link.wire().section(QLatin1Char(' '), -1);
         QCOMPARE(last, QStringLiteral("ff02") + QString::asprintf("%02x", slider->value()));
-        QCOMPARE(w.currentValueLabel(2)->text(), QString::number(slider->value()));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(slider->value()));
     }
 };
 

@@ -1,7 +1,9 @@
 // Start-up defaults, the two pages under the servo panel, the name boxes and leaving the program.
 #include <QtTest>
 
-#include "panel/frm_program_texts.h"
+#include "dialogs/application.h"
+#include "editor/program_texts.h"
+#include "setup/setup_texts.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -13,8 +15,8 @@ namespace {
 QWidget *pageInFront(MainWindow &w)
 {
     QWidget *client = w.centralWidget();
-    QWidget *hit = client->childAt(w.setupPage()->geometry().center());
-    for (QWidget *page : {static_cast<QWidget *>(w.setupPage()), static_cast<QWidget *>(w.editPage())})
+    QWidget *hit = client->childAt(setupPage(w)->geometry().center());
+    for (QWidget *page : {static_cast<QWidget *>(setupPage(w)), static_cast<QWidget *>(editPage(w))})
         if (hit == page || page->isAncestorOf(hit))
             return page;
     return hit;
@@ -37,24 +39,24 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        for (const Pose &pose : w.state.poseMemories)
+        for (const Pose &pose : poseMemories(w).memories())
             for (std::uint8_t entry : pose)
                 QCOMPARE(entry, std::uint8_t(127));
-        QVERIFY(!w.state.setupChanged);
+        QVERIFY(!channels(w).isChanged());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora 2 "));
-        QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.setupFileName, QStringLiteral("NoTitle.pm2"));
-        QCOMPARE(w.state.programFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.pauseTicks, std::int16_t(0));
-        QVERIFY(w.state.savedProgramText.isEmpty());
-        QCOMPARE(pageInFront(w), w.editPage());
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(motionClock(w).pauseTicks(), std::int16_t(0));
+        QVERIFY(programDocument(w).savedText().isEmpty());
+        QCOMPARE(pageInFront(w), editPage(w));
         for (int i = 0; i < 16; ++i) {
-            QCOMPARE(w.nudgeBar(i)->value(), 500);
-            QCOMPARE(w.state.nudgeBarLast[i], std::int16_t(0));
-            QCOMPARE(w.lowerLimitBar(i)->value(), 1);
-            QCOMPARE(w.upperLimitBar(i)->value(), 254);
-            QVERIFY(w.servoOnToggle(i)->isOn());
-            for (QWidget *control : w.manualControls(i))
+            QCOMPARE(nudgeBar(w, i)->value(), 500);
+            QCOMPARE(channels(w).rememberedNudgeBar(i), std::int16_t(0));
+            QCOMPARE(lowerLimitBar(w, i)->value(), 1);
+            QCOMPARE(upperLimitBar(w, i)->value(), 254);
+            QVERIFY(servoOnToggle(w, i)->isOn());
+            for (QWidget *control : channels(w).manualControls(i))
                 QVERIFY(control->isEnabled());
         }
         // Only the preamble reached the board: the initial on state sends nothing.
@@ -68,16 +70,16 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        w.state.programFileName = QStringLiteral("walk.txt");
+        programDocument(w).setFileName(QStringLiteral("walk.txt"));
         QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.setupPage());
+        QCOMPARE(pageInFront(w), setupPage(w));
         // The setup page does not refresh the program's name.
-        QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
 
         QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.editPage());
-        QCOMPARE(w.editPage()->programNameLabel->text(), QStringLiteral("walk.txt"));
-        QVERIFY(!w.state.setupChanged);
+        QCOMPARE(pageInFront(w), editPage(w));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("walk.txt"));
+        QVERIFY(!channels(w).isChanged());
     }
 
     // Text boxes copy with Ctrl+C; in this window the menu's shortcut comes first.
@@ -100,23 +102,23 @@ private slots:
         QVERIFY(box);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.setupPage());
-        w.showEditPage();
+        QCOMPARE(pageInFront(w), setupPage(w));
+        action(w, "editPageAction")->trigger();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.editPage());
+        QCOMPARE(pageInFront(w), editPage(w));
     }
 
     void choosingThePageInFrontAgain()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.setupPageAction->trigger();
-        w.setupPageAction->trigger();
-        QCOMPARE(pageInFront(w), w.setupPage());
-        w.editPageAction->trigger();
-        w.editPageAction->trigger();
-        QCOMPARE(pageInFront(w), w.editPage());
+        action(w, "setupPageAction")->trigger();
+        action(w, "setupPageAction")->trigger();
+        QCOMPARE(pageInFront(w), setupPage(w));
+        action(w, "editPageAction")->trigger();
+        action(w, "editPageAction")->trigger();
+        QCOMPARE(pageInFront(w), editPage(w));
     }
 
     // Only what is on screen takes the keyboard: Tab round the whole window
@@ -136,9 +138,9 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, setupInFront ? Qt::Key_C : Qt::Key_E, Qt::ControlModifier);
-        QWidget *front = setupInFront ? static_cast<QWidget *>(w.setupPage()) : w.editPage();
-        QWidget *behind = setupInFront ? static_cast<QWidget *>(w.editPage()) : w.setupPage();
-        QWidget *start = w.servoNameBox(0);
+        QWidget *front = setupInFront ? static_cast<QWidget *>(setupPage(w)) : editPage(w);
+        QWidget *behind = setupInFront ? static_cast<QWidget *>(editPage(w)) : setupPage(w);
+        QWidget *start = servoNameBox(w, 0);
         start->setFocus(Qt::TabFocusReason);
 
         QList<QWidget *> stops;
@@ -175,23 +177,23 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         if (!toSetup)
-            w.setupPageAction->trigger();
+            action(w, "setupPageAction")->trigger();
         auto *control = w.findChild<QWidget *>(focus);
         QVERIFY(control);
         control->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), control);
-        const QString programBefore = w.programEditor()->text();
+        const QString programBefore = programEditor(w)->text();
         f.link.clear();
 
         QTest::keyClick(QApplication::focusWidget(), toSetup ? Qt::Key_C : Qt::Key_E, Qt::ControlModifier);
         QWidget *now = QApplication::focusWidget();
         QVERIFY(now);
         QVERIFY(now->isVisible());
-        QWidget *front = toSetup ? static_cast<QWidget *>(w.setupPage()) : w.editPage();
-        QVERIFY(front->isAncestorOf(now) || w.servoPanel()->isAncestorOf(now));
+        QWidget *front = toSetup ? static_cast<QWidget *>(setupPage(w)) : editPage(w);
+        QVERIFY(front->isAncestorOf(now) || servoPanel(w)->isAncestorOf(now));
         // Typing lands on what is on screen, never in the program behind.
         QTest::keyClicks(now, QStringLiteral("x "));
-        QCOMPARE(w.programEditor()->text(), programBefore);
+        QCOMPARE(programEditor(w)->text(), programBefore);
         if (toSetup)
             QVERIFY(!control->isVisible());
     }
@@ -201,11 +203,11 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.setupPageAction->trigger();
-        w.upperLimitBar(6)->setValue(200);
-        w.editPageAction->trigger();
-        QCOMPARE(w.upperLimitBar(6)->value(), 200);
-        QCOMPARE(w.upperLimitLabel(6)->text(), QStringLiteral("200"));
+        action(w, "setupPageAction")->trigger();
+        upperLimitBar(w, 6)->setValue(200);
+        action(w, "editPageAction")->trigger();
+        QCOMPARE(upperLimitBar(w, 6)->value(), 200);
+        QCOMPARE(upperLimitLabel(w, 6)->text(), QStringLiteral("200"));
     }
 
     void leavingWithNothingUnsavedIsSilent_data()
@@ -235,7 +237,7 @@ private slots:
         if (how == QLatin1String("ctrl+q"))
             QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
         else if (how == QLatin1String("menu"))
-            w.exitAction->trigger();
+            action(w, "exitAction")->trigger();
         else
             QVERIFY(w.close());
 
@@ -250,10 +252,10 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        QVERIFY(!w.state.setupChanged);
-        QTest::keyClick(w.servoNameBox(5), Qt::Key_X);
-        QCOMPARE(w.servoNameBox(5)->text(), QStringLiteral("Servo 5x"));
-        QVERIFY(w.state.setupChanged);
+        QVERIFY(!channels(w).isChanged());
+        QTest::keyClick(servoNameBox(w, 5), Qt::Key_X);
+        QCOMPARE(servoNameBox(w, 5)->text(), QStringLiteral("Servo 5x"));
+        QVERIFY(channels(w).isChanged());
         QCOMPARE(f.link.wire(), QStringLiteral("000000"));
     }
 };

@@ -13,7 +13,7 @@ namespace {
 // memory 0 runs three passes: 129, 128, 127.
 void placeChannel0At130(WindowFixture &f)
 {
-    f.window->servoSlider(0)->moveByUser(130);
+    servoSlider(*f.window, 0)->moveByUser(130);
     f.link.clear();
 }
 
@@ -26,9 +26,9 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        QVERIFY(!w.tickTimer()->isRunning());
-        QCOMPARE(w.tickTimer()->interval(), 20);
-        QCOMPARE(w.editPage()->pauseStepLabel->text(), QStringLiteral("0 ms"));
+        QVERIFY(!tickTimer(w)->isRunning());
+        QCOMPARE(tickTimer(w)->interval(), 20);
+        QCOMPARE(editPage(w)->pauseStepLabel->text(), QStringLiteral("0 ms"));
     }
 
     void pauseSlider_data()
@@ -51,9 +51,9 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         for (int step : moves)
-            w.editPage()->pauseStepSlider->moveByUser(step);
-        QCOMPARE(int(w.state.pauseTicks), ticks);
-        QCOMPARE(w.editPage()->pauseStepLabel->text(), label);
+            editPage(w)->pauseStepSlider->moveByUser(step);
+        QCOMPARE(int(motionClock(w).pauseTicks()), ticks);
+        QCOMPARE(editPage(w)->pauseStepLabel->text(), label);
         QCOMPARE(f.link.wire(), QStringLiteral("000000")); // the start-up preamble only
     }
 
@@ -63,11 +63,11 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        QLabel *label = w.editPage()->pauseStepLabel;
-        QVERIFY(!label->geometry().intersects(w.editPage()->pauseStepSlider->geometry()));
-        QVERIFY(!label->geometry().intersects(w.editPage()->insertPauseButton->geometry()));
-        for (int step = 0; step <= w.editPage()->pauseStepSlider->maximum(); ++step) {
-            w.editPage()->pauseStepSlider->moveByUser(step);
+        QLabel *label = editPage(w)->pauseStepLabel;
+        QVERIFY(!label->geometry().intersects(editPage(w)->pauseStepSlider->geometry()));
+        QVERIFY(!label->geometry().intersects(editPage(w)->insertPauseButton->geometry()));
+        for (int step = 0; step <= editPage(w)->pauseStepSlider->maximum(); ++step) {
+            editPage(w)->pauseStepSlider->moveByUser(step);
             const int needed = label->fontMetrics().horizontalAdvance(label->text());
             QVERIFY2(needed <= label->contentsRect().width(),
                      qPrintable(QStringLiteral("%1: %2 > %3").arg(label->text()).arg(needed).arg(label->contentsRect().width())));
@@ -80,10 +80,10 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.editPage()->slowerToggle->click();
-        w.editPage()->pauseStepSlider->moveByUser(4);
-        QCOMPARE(w.editPage()->pauseStepLabel->text(), QStringLiteral("100ms"));
-        QCOMPARE(w.tickTimer()->interval(), 200);
+        editPage(w)->slowerToggle->click();
+        editPage(w)->pauseStepSlider->moveByUser(4);
+        QCOMPARE(editPage(w)->pauseStepLabel->text(), QStringLiteral("100ms"));
+        QCOMPARE(tickTimer(w)->interval(), 200);
     }
 
     void speedToggles_data()
@@ -107,21 +107,21 @@ private slots:
         QFETCH(QString, on);
         WindowFixture f;
         MainWindow &w = f.start();
-        const QList<ToggleButton *> toggles{w.editPage()->fastToggle, w.editPage()->slowToggle, w.editPage()->slowerToggle};
+        const QList<ToggleButton *> toggles{editPage(w)->fastToggle, editPage(w)->slowToggle, editPage(w)->slowerToggle};
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (ToggleButton *toggle : toggles)
             spies << std::make_shared<QSignalSpy>(toggle, &ToggleButton::clickedByUser);
 
         for (const QString &name : clicks)
-            w.editPage()->findChild<ToggleButton *>(name)->click();
+            editPage(w)->findChild<ToggleButton *>(name)->click();
 
-        QCOMPARE(w.tickTimer()->interval(), interval);
+        QCOMPARE(tickTimer(w)->interval(), interval);
         for (int t = 0; t < toggles.size(); ++t) {
             QCOMPARE(toggles[t]->isOn(), toggles[t]->objectName() == on);
             // Rivals switched off from code raise no click of their own.
             QCOMPARE(spies[t]->count(), int(clicks.count(toggles[t]->objectName())));
         }
-        QVERIFY(!w.tickTimer()->isRunning());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void tick_data()
@@ -139,19 +139,19 @@ private slots:
         QFETCH(int, after);
         WindowFixture f;
         MainWindow &w = f.start();
-        w.state.tickCountdown = std::int16_t(count);
-        emit w.tickTimer()->tick();
-        QCOMPARE(int(w.state.tickCountdown), after);
+        motionClock(w).setCountdown(std::int16_t(count));
+        emit tickTimer(w)->tick();
+        QCOMPARE(int(motionClock(w).countdown()), after);
     }
 
     void stoppedClockKeepsTheCount()
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        w.tickTimer()->setInterval(1);
-        w.state.tickCountdown = -7;
+        tickTimer(w)->setInterval(1);
+        motionClock(w).setCountdown(-7);
         QTest::qWait(20);
-        QCOMPARE(int(w.state.tickCountdown), -7);
+        QCOMPARE(int(motionClock(w).countdown()), -7);
     }
 
     // With no pause step a move never waits for a tick: with a clock that
@@ -161,12 +161,12 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         placeChannel0At130(f);
-        w.tickTimer()->setInterval(3'600'000);
-        w.state.tickCountdown = 5;
-        w.memoryRecallToggle(0)->click();
+        tickTimer(w)->setInterval(3'600'000);
+        motionClock(w).setCountdown(5);
+        memoryRecallToggle(w, 0)->click();
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff0080 ff007f"));
-        QCOMPARE(int(w.state.tickCountdown), 5);
-        QVERIFY(!w.tickTimer()->isRunning());
+        QCOMPARE(int(motionClock(w).countdown()), 5);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void everyPassWaitsThePauseStep_data()
@@ -185,28 +185,28 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         placeChannel0At130(f);
-        w.editPage()->pauseStepSlider->moveByUser(pauseStep);
-        w.tickTimer()->setInterval(1);
+        editPage(w)->pauseStepSlider->moveByUser(pauseStep);
+        tickTimer(w)->setInterval(1);
 
         // A wait ends on the tick that brings the count to 0; ticks between
         // waits take it below 0.
         int waitsEnded = 0;
         int ticksSeen = 0;
         int ticksBeforeLastSend = 0;
-        QObject::connect(w.tickTimer(), &TickTimer::tick, [&] {
+        QObject::connect(tickTimer(w), &TickTimer::tick, [&] {
             ++ticksSeen;
-            if (w.state.tickCountdown == 0)
+            if (motionClock(w).countdown() == 0)
                 ++waitsEnded;
             if (f.link.writes().size() < 3)
                 ticksBeforeLastSend = ticksSeen;
         });
-        w.memoryRecallToggle(0)->click();
+        memoryRecallToggle(w, 0)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff0080 ff007f"));
         QCOMPARE(waitsEnded, 3);
         QVERIFY(ticksBeforeLastSend >= 2 * ticks);
         QVERIFY(ticksSeen >= 3 * ticks);
-        QVERIFY(!w.tickTimer()->isRunning());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 };
 

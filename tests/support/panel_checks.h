@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <array>
 
-#include "panel/frm_program.h"
+#include "support/window_parts.h"
 #include "support/fakes.h"
 
 namespace pelmora::testing {
@@ -35,16 +35,16 @@ struct PanelPicture {
     std::array<Pose, 20> memories;
     QString program;
 
-    explicit PanelPicture(const MainWindow &w) : memories(w.state.poseMemories), program(w.programEditor()->text())
+    explicit PanelPicture(const MainWindow &w) : memories(poseMemories(w).memories()), program(programEditor(w)->text())
     {
         for (int i = 0; i < 16; ++i) {
-            positions << w.servoSlider(i)->position();
-            limits << w.lowerLimitBar(i)->value() << w.upperLimitBar(i)->value();
-            toggles << w.servoOnToggle(i)->isOn() << w.linkToggle(i)->isOn() << w.invertToggle(i)->isOn();
-            texts << w.servoNameBox(i)->text() << w.oldValueLabel(i)->text() << w.currentValueLabel(i)->text();
+            positions << servoSlider(w, i)->position();
+            limits << lowerLimitBar(w, i)->value() << upperLimitBar(w, i)->value();
+            toggles << servoOnToggle(w, i)->isOn() << linkToggle(w, i)->isOn() << invertToggle(w, i)->isOn();
+            texts << servoNameBox(w, i)->text() << oldValueLabel(w, i)->text() << currentValueLabel(w, i)->text();
         }
         for (int m = 0; m < 20; ++m)
-            texts << w.memoryNameBox(m)->text();
+            texts << memoryNameBox(w, m)->text();
     }
     bool operator==(const PanelPicture &) const = default;
 };

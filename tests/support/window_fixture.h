@@ -10,8 +10,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "panel/frm_program.h"
+#include "support/window_parts.h"
+#include "dialogs/application.h"
 #include "support/fakes.h"
+#include "support/window_parts.h"
 
 namespace pelmora::testing {
 
@@ -54,7 +56,7 @@ QPointer<QTimer> whenModalOpens(Action action, int timeoutMs = 5000)
 // Whether the four controls the user moves channel i with are all (en|dis)abled.
 inline bool allEnabled(const MainWindow &w, int i, bool enabled)
 {
-    for (QWidget *control : w.manualControls(i))
+    for (QWidget *control : channels(w).manualControls(i))
         if (control->isEnabled() != enabled)
             return false;
     return true;
@@ -69,12 +71,17 @@ struct WindowFixture {
     int exits = 0;
     std::unique_ptr<MainWindow> window;
 
+    // The fakes, wired as the program wires its real services.
+    Services services(const QString &helpFile = {})
+    {
+        return {link, dialogs, help, urls, folder.path(),
+                helpFile.isNull() ? QDir(folder.path()).filePath(application::HelpFileName) : helpFile,
+                [this] { ++exits; }};
+    }
+
     MainWindow &create()
     {
-        Services services{link, dialogs, help, urls, folder.path(),
-                          QDir(folder.path()).filePath(QStringLiteral("pelmora2-help.html")),
-                          [this] { ++exits; }};
-        window = std::make_unique<MainWindow>(std::move(services));
+        window = std::make_unique<MainWindow>(services());
         return *window;
     }
 

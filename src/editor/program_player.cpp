@@ -1,4 +1,4 @@
-#include "panel/frm_program.h"
+#include "editor/program_player.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -6,7 +6,12 @@
 #include <string>
 
 #include "core/program_text.h"
-#include "panel/frm_program_texts.h"
+#include "editor/gradual_move.h"
+#include "editor/motion_clock.h"
+#include "editor/program_texts.h"
+#include "panel/servo_channels.h"
+#include "platform/program_editor.h"
+#include "platform/status_label.h"
 #include "platform/event_loop.h"
 
 namespace pelmora {
@@ -17,11 +22,11 @@ namespace pelmora {
 // tick clock from its start to its exit, except while a delay is paused.
 class ProgramRun {
 public:
-    explicit ProgramRun(MainWindow &window) : w_(window) {}
+    explicit ProgramRun(ProgramPlayer &player) : p_(player) {}
     ~ProgramRun()
     {
         if (holdingTimer_)
-            w_.releaseTimer();
+            p_.clock_.release();
     }
     ProgramRun(const ProgramRun &) = delete;
     ProgramRun &operator=(const ProgramRun &) = delete;
@@ -38,11 +43,11 @@ private:
     bool linePause();
     void holdTimer(bool hold);
     void setPosition(std::int64_t position);
-    void status(const QString &text) { w_.editPage()->playerStatusLabel->setText(text); }
+    void status(const QString &text) { p_.c_.statusLabel->setText(text); }
 
-    MainWindow &w_;
-    ProgramEditor *editor_ = w_.programEditor();
-    FormState &state_ = w_.state;
+    ProgramPlayer &p_;
+    ProgramEditor *editor_ = p_.c_.editor;
+    MotionClock &clock_ = p_.clock_;
     SteadyCaret steadyCaret_;
     bool holdingTimer_ = false;
     std::u16string played_;
@@ -54,7 +59,7 @@ private:
 void ProgramRun::play()
 {
     holdTimer(true);
-    state_.tickCountdown = 0;
+    clock_.setCountdown(0);
     played_ = editor_->selectedText().toStdU16String();
     const int savedLength = editor_->selectionLength();
     const int savedStart = editor_->selectionStart();
@@ -66,7 +71,6 @@ void ProgramRun::play()
     }
     // Positions are 32-bit; a longer text is played up to where they reach.
     length_ = std::min<std::int64_t>(std::int64_t(played_.size()), std::numeric_limits<std::int32_t>::max());
-    state_.playLength = std::int32_t(length_);
     setPosition(1);
     if (length_ == 0) {
         holdTimer(false);
@@ -102,7 +106,7 @@ ProgramRun::Exit ProgramRun::lineLoop()
         }
         // The line and its CR, marked at its own place in the box.
         editor_->highlight(int(offset_ + position_ - 1), 8);
-        if (state_.stopRequested)
+        if (p_.stopRequested_)
             return Exit::Stop;
         const CommandLine line = readCommandLine(played_, p);
         setPosition(position_ + CommandLineAdvance);
@@ -110,7 +114,7 @@ ProgramRun::Exit ProgramRun::lineLoop()
         if (!carryOut(line))
             return Exit::Stop;
         yieldToEventLoop();
-        if (state_.pauseRequested && !linePause())
+        if (p_.pauseRequested_ && !linePause())
             return Exit::Stop;
     }
 }
@@ -123,8 +127,7 @@ bool ProgramRun::carryOut(const CommandLine &line)
         return delayWait(line.value);
     case LineKind::Servo:
         // The slider keeps the value within the channel's limits.
-        w_.servoSlider(line.servo)->setPosition(line.value);
-        w_.sendPosition(line.servo);
+        p_.channels_.moveTo(line.servo, line.value);
         return true;
     case LineKind::NoOp:
     case LineKind::OutOfFormat:
@@ -136,19 +139,19 @@ bool ProgramRun::carryOut(const CommandLine &line)
 
 bool ProgramRun::delayWait(std::int16_t ticks)
 {
-    state_.tickCountdown = ticks;
+    clock_.setCountdown(ticks);
     // Most passes end on an event that is no tick (the label's own repaint
     // among them); the label is rewritten only when its count has changed.
     // A count shown is never 0, so 0 stands for none shown yet.
     std::int16_t shown = 0;
-    while (state_.tickCountdown > 0) {
-        if (shown != state_.tickCountdown) {
-            shown = state_.tickCountdown;
+    while (clock_.countdown() > 0) {
+        if (shown != clock_.countdown()) {
+            shown = clock_.countdown();
             status(texts::DelayStatus + QString::number(shown));
         }
-        if (state_.stopRequested)
+        if (p_.stopRequested_)
             return false;
-        if (state_.pauseRequested) {
+        if (p_.pauseRequested_) {
             if (!delayPause())
                 return false;
             // The resumed pass ends without waiting for a tick, so the ticks
@@ -168,8 +171,8 @@ bool ProgramRun::delayPause()
 {
     status(texts::PausedStatus);
     holdTimer(false);
-    while (state_.pauseRequested) {
-        if (state_.stopRequested)
+    while (p_.pauseRequested_) {
+        if (p_.stopRequested_)
             return false;
         waitForNextEvent();
     }
@@ -181,8 +184,8 @@ bool ProgramRun::delayPause()
 bool ProgramRun::linePause()
 {
     status(texts::PausedStatus);
-    while (state_.pauseRequested) {
-        if (state_.stopRequested)
+    while (p_.pauseRequested_) {
+        if (p_.stopRequested_)
             return false;
         waitForNextEvent();
     }
@@ -195,41 +198,49 @@ void ProgramRun::holdTimer(bool hold)
         return;
     holdingTimer_ = hold;
     if (hold)
-        w_.holdTimer();
+        p_.clock_.hold();
     else
-        w_.releaseTimer();
+        p_.clock_.release();
 }
 
 void ProgramRun::setPosition(std::int64_t position)
 {
     position_ = position;
-    state_.playPosition = std::int32_t(std::min<std::int64_t>(position, std::numeric_limits<std::int32_t>::max()));
 }
 
-void MainWindow::play()
+ProgramPlayer::ProgramPlayer(const PlayerControls &controls, ServoChannels &channels, MotionClock &clock,
+                             GradualMove &move, QObject *parent)
+    : QObject(parent), c_(controls), channels_(channels), clock_(clock), move_(move)
+{
+    setObjectName(QStringLiteral("programPlayer"));
+}
+
+void ProgramPlayer::play()
 {
     // A second Play during a run is ignored: two runs would share the
     // highlight, the status and the clock.
     if (playing_)
         return;
     playing_ = true;
-    state.pauseRequested = false;
-    state.stopRequested = false;
-    goToStartPose();
+    pauseRequested_ = false;
+    stopRequested_ = false;
+    move_.goToStartPose();
     ProgramRun(*this).play();
     playing_ = false;
 }
 
-void MainWindow::pause()
+void ProgramPlayer::pause()
 {
-    state.pauseRequested = !state.pauseRequested;
-    programEditor()->takeFocus();
+    pauseRequested_ = !pauseRequested_;
+    c_.editor->takeFocus();
+    // The run under way, waiting in its loop, sees the request at once.
     yieldToEventLoop();
 }
 
-void MainWindow::stop()
+void ProgramPlayer::stop()
 {
-    state.stopRequested = true;
+    stopRequested_ = true;
+    // The run under way, waiting in its loop, sees the request at once.
     yieldToEventLoop();
 }
 

@@ -1,4 +1,4 @@
-#include "dialogs/frm_advertencia.h"
+#include "dialogs/save_changes_prompt.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,6 +77,17 @@ void SaveChangesPrompt::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+} // namespace pelmora
+
+namespace pelmora {
+
+bool offerToSaveChanges(const QString &fileName, const std::function<bool()> &save, QWidget *owner)
+{
+    SaveChangesPrompt prompt(fileName, save, owner);
+    prompt.exec();
+    return prompt.answer() != SaveAnswer::SaveFailed;
 }
 
 } // namespace pelmora

@@ -1,4 +1,4 @@
-#include "dialogs/frm_about.h"
+#include "dialogs/about_dialog.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -156,8 +156,7 @@ AboutDialog::AboutDialog(UrlOpener &urls, QWidget *owner)
 void AboutDialog::showTitleAndVersion()
 {
     setWindowTitle(CaptionStart + application::Title);
-    showText(versionLabel, VersionStart + QString::number(application::VersionMajor) + QStringLiteral(".") +
-                             QString::number(application::VersionMinor));
+    showText(versionLabel, VersionStart + application::Version);
 }
 
 void AboutDialog::openWebPage()

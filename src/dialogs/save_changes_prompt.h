@@ -40,3 +40,12 @@ private:
 };
 
 } // namespace pelmora
+
+namespace pelmora {
+
+// Asks whether the document that fileName names is to be saved, save being
+// its save; returns when the prompt has closed, and whether the command that
+// asked may go on: not when the user asked for a save that did not write the file.
+bool offerToSaveChanges(const QString &fileName, const std::function<bool()> &save, QWidget *owner);
+
+} // namespace pelmora
