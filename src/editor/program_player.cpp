@@ -110,9 +110,11 @@ ProgramRun::Exit ProgramRun::lineLoop()
             return Exit::Stop;
         const CommandLine line = readCommandLine(played_, p);
         setPosition(position_ + CommandLineAdvance);
+        // Stop, Pause and the user's edits come in with the line highlighted, before it is carried out.
         yieldToEventLoop();
         if (!carryOut(line))
             return Exit::Stop;
+        // The line's move repaints, and Stop or Pause come in, before the next line.
         yieldToEventLoop();
         if (p_.pauseRequested_ && !linePause())
             return Exit::Stop;
@@ -157,11 +159,13 @@ bool ProgramRun::delayWait(std::int16_t ticks)
             // The resumed pass ends without waiting for a tick, so the ticks
             // left show again before the count goes on.
             shown = 0;
+            // The count shows again before the wait goes on.
             yieldToEventLoop();
             continue;
         }
         waitForNextEvent();
     }
+    // The delay's last tick settles, and Stop or Pause come in, before the next line.
     yieldToEventLoop();
     return true;
 }

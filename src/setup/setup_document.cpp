@@ -72,6 +72,7 @@ bool SetupDocument::loadSetupFile(const QString &path)
     const QScopedValueRollback busy(busy_, true);
     const ChannelControls &c = p_.channels.controls();
 
+    // The dialog's close and the clicks made meanwhile run before the file is read.
     yieldToEventLoop();
     // The whole file is checked before any of it reaches the panel.
     const std::optional<PanelSetup> setup = readSetupFile(path);
@@ -84,6 +85,7 @@ bool SetupDocument::loadSetupFile(const QString &path)
         c.sliders[i]->setPosition(setup->positions[i]);
     for (int i = 0; i < 16; ++i)
         c.onToggles[i]->setOn(setup->servoOn[i]);
+    // Positions and on/off repaint, and the user's clicks run, before the limits come.
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
@@ -101,6 +103,7 @@ bool SetupDocument::loadSetupFile(const QString &path)
     // load; within the file's own limits they take them as saved.
     for (int i = 0; i < 16; ++i)
         c.sliders[i]->setPosition(setup->positions[i]);
+    // The limits' repaints and the clicks made meanwhile run before the links come.
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
@@ -111,23 +114,28 @@ bool SetupDocument::loadSetupFile(const QString &path)
         if (setup->link[i])
             p_.channels.setLinkOffset(
                 i, savedLinkOffset(c.sliders[i]->position(), c.sliders[i + 1]->position(), setup->invert[i]));
+    // The links' repaints run before the memories come.
     yieldToEventLoop();
 
     p_.memories.setMemories(setup->memories);
+    // Clicks made meanwhile (a recall among them) run with the file's memories in place.
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i)
         c.nameBoxes[i]->setText(QString::fromStdU16String(setup->servoNames[i]));
+    // The names repaint before the memory names come.
     yieldToEventLoop();
 
     for (int m = 0; m < MemoryCount; ++m)
         c_.memoryNameBoxes[m]->setText(QString::fromStdU16String(setup->memoNames[m]));
+    // The memory names repaint before the labels come.
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
         c_.oldValueLabels[i]->setText(QString::fromStdU16String(setup->oldValues[i]));
         c.currentValueLabels[i]->setText(QString::fromStdU16String(setup->currentValues[i]));
     }
+    // The labels repaint before every channel is sent.
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
@@ -192,6 +200,7 @@ bool SetupDocument::saveSetup()
     }
     fileName_ = choice->title;
     p_.window->setWindowTitle(texts::SavedCaption + fileName_);
+    // Two passes: the dialog's close and the title's repaint, then what the handlers that ran posted.
     yieldToEventLoop();
     yieldToEventLoop();
 
@@ -203,30 +212,38 @@ bool SetupDocument::saveSetup()
     p_.channels.setChanged(false);
     PanelSetup setup;
     setup.port = p_.link.port();
+    // A move made here is saved: the positions are taken next.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i)
         setup.positions[i] = c.sliders[i]->position();
+    // As above, for the on/off section.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i)
         setup.servoOn[i] = c.onToggles[i]->isOn();
+    // As above, for the limits.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i) {
         setup.lower[i] = static_cast<std::uint8_t>(c.lowerLimitBars[i]->value());
         setup.upper[i] = static_cast<std::uint8_t>(c.upperLimitBars[i]->value());
     }
+    // As above, for the links.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i) {
         setup.link[i] = c.linkToggles[i]->isOn();
         setup.invert[i] = c.invertToggles[i]->isOn();
     }
+    // As above, for the memories.
     yieldToEventLoop();
     setup.memories = p_.memories.memories();
+    // As above, for the channel names.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i)
         setup.servoNames[i] = c.nameBoxes[i]->text().toStdU16String();
+    // As above, for the memory names.
     yieldToEventLoop();
     for (int m = 0; m < MemoryCount; ++m)
         setup.memoNames[m] = c_.memoryNameBoxes[m]->text().toStdU16String();
+    // As above, for the labels.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i) {
         setup.oldValues[i] = c_.oldValueLabels[i]->text().toStdU16String();

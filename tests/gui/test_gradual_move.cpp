@@ -1,4 +1,4 @@
-// The live gradual move: what it sends through Servo_Change, which channels
+// The live gradual move: what it sends through sendPosition, which channels
 // it visits, and the clock it holds while it runs.
 #include <QtTest>
 
