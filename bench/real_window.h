@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "dialogs/application.h"
 #include "dialogs/help_window.h"
-#include "panel/frm_program.h"
+#include "support/window_parts.h"
 #include "platform/file_dialogs.h"
 #include "platform/url_opener.h"
 #include "support/pseudo_terminal.h"
@@ -30,7 +31,7 @@ struct RealWindow {
     QtFileDialogs fileDialogs;
     HelpWindowEngine help;
     UrlOpener urls;
-    std::unique_ptr<FrmProgram> window;
+    std::unique_ptr<MainWindow> window;
 
     // Starts the window as the program does; false (and a word on stderr)
     // when there is no pseudo-terminal or port 2 did not hear the preamble.
@@ -42,11 +43,11 @@ struct RealWindow {
         }
         qputenv("PELMORA_COM2", pty.slavePath().toLocal8Bit());
         qputenv("PELMORA_COM1", QDir(folder.path()).filePath(QStringLiteral("no-port-1")).toLocal8Bit());
-        window = std::make_unique<FrmProgram>(Services{
+        window = std::make_unique<MainWindow>(Services{
             link, fileDialogs, help, urls, folder.path(),
-            QDir(folder.path()).filePath(QStringLiteral("pelmora2-help.html")), [] {}});
+            QDir(folder.path()).filePath(application::HelpFileName), [] {}});
         testing::whenModalOpens([](QWidget *modal) { modal->close(); });
-        window->Form_Load();
+        window->start();
         if (pty.read(3, 2000) != QByteArray(3, '\0')) {
             std::fprintf(stderr, "no preamble on port 2\n");
             return false;

@@ -32,6 +32,7 @@
 #include "thread_times.h"
 
 using namespace pelmora;
+using namespace pelmora::testing;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -65,17 +66,17 @@ void measurePeriod(int periodMs, int ticks)
     timer.setInterval(periodMs);
     std::vector<Clock::time_point> stamps;
     stamps.reserve(std::size_t(ticks) + 1);
-    QObject::connect(&timer, &TickTimer::Timer, [&] { stamps.push_back(Clock::now()); });
+    QObject::connect(&timer, &TickTimer::tick, [&] { stamps.push_back(Clock::now()); });
 
     long wakeups = 0;
     const double cpu = cpuShare([&] {
-        timer.setEnabled(true);
+        timer.setRunning(true);
         // The same sleep a tick wait uses.
         while (stamps.size() < std::size_t(ticks) + 1) {
             waitForNextEvent();
             ++wakeups;
         }
-        timer.setEnabled(false);
+        timer.setRunning(false);
     });
 
     std::vector<double> deviations;
@@ -101,11 +102,11 @@ void measureStall(int stallMs)
     TickTimer timer;
     timer.setInterval(periodMs);
     int count = 0;
-    QObject::connect(&timer, &TickTimer::Timer, [&] {
+    QObject::connect(&timer, &TickTimer::tick, [&] {
         if (++count == 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(stallMs));
     });
-    timer.setEnabled(true);
+    timer.setRunning(true);
     // The measured wait starts at a tick.
     while (count == 0)
         waitForNextEvent();
@@ -114,7 +115,7 @@ void measureStall(int stallMs)
     while (count < ticks)
         waitForNextEvent();
     const double lasted = 1000.0 * secondsSince(start);
-    timer.setEnabled(false);
+    timer.setRunning(false);
     std::printf("stall of %3d ms in a wait of %d x %d ms: lasted %6.1f ms, %+6.1f ms (%.1f ticks) beyond %d ms\n",
                 stallMs, ticks, periodMs, lasted, lasted - ticks * periodMs, (lasted - ticks * periodMs) / periodMs,
                 ticks * periodMs);
@@ -125,11 +126,11 @@ void measureStall(int stallMs)
 void measureRecallWait()
 {
     testing::WindowFixture f;
-    FrmProgram &w = f.start();
-    w.Servo(0)->moveByUser(130);
-    w.state.PauseTicks = 50;
+    MainWindow &w = f.start();
+    servoSlider(w, 0)->moveByUser(130);
+    motionClock(w).setPauseTicks(50);
     const auto start = Clock::now();
-    const double cpu = cpuShare([&] { w.TglPlay(0)->click(); });
+    const double cpu = cpuShare([&] { memoryRecallToggle(w, 0)->click(); });
     std::printf("recall, 3 passes x 50 ticks of 20 ms: %.3f s, cpu %.3f %% of one core\n", secondsSince(start),
                 100.0 * cpu);
 }
@@ -204,25 +205,25 @@ WaitCost oneLabelProgram(int periodMs, int ticks)
 // The program on its edit page, active as after the user's click on Play,
 // playing delay lines of the given ticks that outlast the measurement; Stop
 // ends the run once the measurement is taken.
-WaitCost programDelay(FrmProgram &w, int periodMs, int ticks, int ticksPerLine)
+WaitCost programDelay(MainWindow &w, int periodMs, int ticks, int ticksPerLine)
 {
     w.show();
     w.windowHandle()->requestActivate();
-    EditPage &page = *w.FrmEdit();
-    for (ToggleButton *speed : {page.TglRapid, page.TglSlow, page.TglSlow2})
-        speed->setValue(false);
-    w.Timer1()->setInterval(periodMs);
+    EditPage &page = *editPage(w);
+    for (ToggleButton *speed : {page.fastToggle, page.slowToggle, page.slowerToggle})
+        speed->setOn(false);
+    tickTimer(w)->setInterval(periodMs);
     const QString line = QStringLiteral("127,%1\r\n").arg(ticksPerLine, 3, 10, QLatin1Char('0'));
-    w.RtbEdit()->setText(line.repeated(2 * (SettleMs / periodMs + ticks) / ticksPerLine + 2));
-    w.state.StartPose.fill(127);
+    programEditor(w)->setText(line.repeated(2 * (SettleMs / periodMs + ticks) / ticksPerLine + 2));
+    gradualMove(w).setStartPose(filledPose(127));
     CostMeter meter;
     WaitCost cost;
     QTimer::singleShot(SettleMs, &w, [&] { meter.start(); });
     QTimer::singleShot(SettleMs + ticks * periodMs, &w, [&] {
         cost = meter.stop(ticks);
-        page.CmdStop->click();
+        page.stopButton->click();
     });
-    page.CmdPlay->click();
+    page.playButton->click();
     w.hide();
     return cost;
 }
@@ -258,8 +259,8 @@ void compareWindowWaits(int rounds)
     bench::RealWindow<SerialPortLink> real;
     if (!real.start())
         return;
-    FrmProgram &w = *real.window;
-    w.MenuEdit_Click();
+    MainWindow &w = *real.window;
+    action(w, "editPageAction")->trigger();
     std::printf("\nin a real window (platform %s), medians of %d rounds:\n", qPrintable(QGuiApplication::platformName()),
                 rounds);
     for (const auto &[periodMs, ticks] : {std::pair{10, 500}, {20, 300}, {40, 200}, {200, 60}}) {

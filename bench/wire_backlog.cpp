@@ -13,12 +13,13 @@
 #include <sys/ioctl.h>
 #include <thread>
 
-#include "panel/frm_program.h"
+#include "support/window_parts.h"
 #include "platform/serial_port_link.h"
 #include "real_window.h"
 #include "support/pseudo_terminal.h"
 
 using namespace pelmora;
+using namespace pelmora::testing;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -114,7 +115,7 @@ int main(int argc, char *argv[])
     bench::RealWindow<SerialPortLink> real;
     if (!real.start())
         return 1;
-    FrmProgram &window = *real.window;
+    MainWindow &window = *real.window;
     SerialPortLink &link = real.link;
     testing::PseudoTerminal &pty = real.pty;
 
@@ -128,8 +129,8 @@ int main(int argc, char *argv[])
     for (int n = 0; n < Burst; ++n) {
         const int channel = n % 16;
         const int value = 1 + (n * 7) % 254;
-        window.Servo(channel)->setValue(value);
-        window.Servo_Change(channel);
+        servoSlider(window, channel)->setPosition(value);
+        channels(window).sendPosition(channel);
         sent.append(char(0xFF)).append(char(channel)).append(char(value));
         const int ahead = waitingOnTheLine(pty);
         mostAheadAfterWrite = std::max(mostAheadAfterWrite, ahead);
@@ -139,7 +140,7 @@ int main(int argc, char *argv[])
     const auto burstHandedOver = Clock::now();
 
     // 2. A user's move right after the burst.
-    window.Servo(3)->moveByUser(200);
+    servoSlider(window, 3)->moveByUser(200);
     sent.append("\xFF\x03\xC8", 3);
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (line.carried() < sent.size() - 3 && Clock::now() < deadline)
@@ -183,12 +184,12 @@ int main(int argc, char *argv[])
     }
     const auto stallStart = Clock::now();
     for (int n = 0; n < 10; ++n) {
-        window.Servo(4)->setValue(100 + n);
-        window.Servo_Change(4);
+        servoSlider(window, 4)->setPosition(100 + n);
+        channels(window).sendPosition(4);
     }
     const double stallMs = msBetween(stallStart, Clock::now());
     std::printf("device that takes nothing (terminal buffer filled with %lld bytes)\n", static_cast<long long>(filled));
     std::printf("  10 changes returned after %.0f ms; link open: %s; the window says: \"%s\"\n", stallMs,
-                link.isOpen() ? "yes" : "no", qPrintable(window.linkMessage()->text()));
+                link.isOpen() ? "yes" : "no", qPrintable(linkMessage(window)->text()));
     return allCarried && !link.isOpen() ? 0 : 1;
 }

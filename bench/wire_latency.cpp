@@ -10,12 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "panel/frm_program.h"
+#include "support/window_parts.h"
 #include "platform/serial_port_link.h"
 #include "real_window.h"
 #include "support/pseudo_terminal.h"
 
 using namespace pelmora;
+using namespace pelmora::testing;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -112,7 +113,7 @@ int main(int argc, char *argv[])
     bench::RealWindow<StampingLink> real;
     if (!real.start())
         return 1;
-    FrmProgram &window = *real.window;
+    MainWindow &window = *real.window;
     StampingLink &link = real.link;
     testing::PseudoTerminal &pty = real.pty;
 
@@ -130,7 +131,7 @@ int main(int argc, char *argv[])
             const char plain[3] = {char(0xFF), char(channel), char(value)};
             sent[k] = Clock::now();
             if (path == SliderMove)
-                window.Servo(channel)->moveByUser(value);
+                servoSlider(window, channel)->moveByUser(value);
             else if (path == LinkWrite)
                 link.write(MoveMessage(channel, value));
             else if (::write(pty.slave(), plain, 3) != 3)

@@ -3,39 +3,54 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/application.h"
 #include "dialogs/help_window.h"
-#include "panel/frm_program.h"
 #include "platform/file_dialogs.h"
 #include "platform/serial_port_link.h"
 #include "platform/termination_signals.h"
 #include "platform/url_opener.h"
+#include "window/main_window.h"
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pelmora2"));
-    QApplication::setApplicationVersion(QStringLiteral("2.1"));
+namespace {
 
+// The real services, wired once.
+struct RealServices {
     pelmora::SerialPortLink link;
     pelmora::QtFileDialogs fileDialogs;
     pelmora::HelpWindowEngine help;
     pelmora::UrlOpener urls;
-    const QString folder = QApplication::applicationDirPath();
+
     // Exit ends the program at once, also from inside a running move or
     // program: no further handler and no destructor runs on objects that a
     // handler below may still be using. Closing the port first removes its
     // lock file.
-    const auto endProgram = [&link] {
+    void endProgram()
+    {
         link.close();
         std::fflush(nullptr);
         std::_Exit(0);
-    };
-    pelmora::Services services{link, fileDialogs, help, urls, folder,
-                               QDir(folder).filePath(QStringLiteral("pelmora2-help.html")), endProgram};
+    }
+
+    pelmora::Services services(const QString &folder)
+    {
+        return {link, fileDialogs, help, urls, folder,
+                QDir(folder).filePath(pelmora::application::HelpFileName), [this] { endProgram(); }};
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(pelmora::application::Title);
+    QApplication::setApplicationVersion(pelmora::application::Version);
+
+    RealServices real;
     // Ended from outside, the program leaves as Exit leaves, asking nothing.
     pelmora::TerminationSignals termination;
-    QObject::connect(&termination, &pelmora::TerminationSignals::received, endProgram);
-    pelmora::FrmProgram window(std::move(services));
-    window.Form_Load();
+    QObject::connect(&termination, &pelmora::TerminationSignals::received, [&real] { real.endProgram(); });
+    pelmora::MainWindow window(real.services(QApplication::applicationDirPath()));
+    window.start();
     return QApplication::exec();
 }

@@ -44,127 +44,127 @@ MemoryRow::MemoryRow(int memory, QWidget *page) : QObject(page)
     const int top = 1800 + 360 * row;
     const QString n = QString::number(memory);
 
-    TxtNameMemo = new NameBox(QStringLiteral("Memo %1").arg(memory + 1), page);
-    TxtNameMemo->setObjectName(QStringLiteral("TxtNameMemo_") + n);
-    TxtNameMemo->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
-    useCompactFont(TxtNameMemo);
-    placeTwips(TxtNameMemo, 120 + 2040 * column, top, 900, 285);
+    nameBox = new NameBox(QStringLiteral("Memo %1").arg(memory + 1), page);
+    nameBox->setObjectName(QStringLiteral("memoryNameBox_") + n);
+    nameBox->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
+    useCompactFont(nameBox);
+    placeTwips(nameBox, 120 + 2040 * column, top, 900, 285);
 
     const QString caption = QStringLiteral("M%1").arg(memory + 1);
-    TglMemo = new ToggleButton(caption, caption, page);
-    TglMemo->setObjectName(QStringLiteral("TglMemo_") + n);
-    TglMemo->setToolTip(memory == 0 ? QStringLiteral("Store Memory")
+    storeToggle = new ToggleButton(caption, caption, page);
+    storeToggle->setObjectName(QStringLiteral("memoryStoreToggle_") + n);
+    storeToggle->setToolTip(memory == 0 ? QStringLiteral("Store Memory")
                                     : QStringLiteral("Guarda valores en la Memoria / Store Memory"));
-    useCompactFont(TglMemo, 10, true);
-    placeTwips(TglMemo, 1080 + 2040 * column, top, 420, 225);
+    useCompactFont(storeToggle, 10, true);
+    placeTwips(storeToggle, 1080 + 2040 * column, top, 420, 225);
 
-    TglPlay = new ToggleButton(pictures::memoryPlayOff(), pictures::memoryPlayOn(), page);
-    TglPlay->setObjectName(QStringLiteral("TglPlay_") + n);
-    TglPlay->setToolTip(QStringLiteral("Recupera la Memoria / Play to Memory"));
-    TglPlay->setIconSize(QSize(24, 11));
-    placeTwips(TglPlay, 1560 + 2040 * column, top, 420, 225);
+    recallToggle = new ToggleButton(pictures::memoryPlayOff(), pictures::memoryPlayOn(), page);
+    recallToggle->setObjectName(QStringLiteral("memoryRecallToggle_") + n);
+    recallToggle->setToolTip(QStringLiteral("Recupera la Memoria / Play to Memory"));
+    recallToggle->setIconSize(QSize(24, 11));
+    placeTwips(recallToggle, 1560 + 2040 * column, top, 420, 225);
 }
 
 EditPage::EditPage(QWidget *parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("FrmEdit"));
+    setObjectName(QStringLiteral("editPage"));
     placeAsPage(this);
 
     for (int i = 0; i < 16; ++i) {
         const int left = 120 + 480 * i;
         const QString n = QString::number(i);
-        Label25[i] = new QLabel(n, this);
-        Label25[i]->setObjectName(QStringLiteral("Label25_") + n);
-        Label25[i]->setAlignment(Qt::AlignCenter);
-        placeTwips(Label25[i], left, 120, 420, 225);
+        channelNumberLabels[i] = new QLabel(n, this);
+        channelNumberLabels[i]->setObjectName(QStringLiteral("channelNumberLabel_") + n);
+        channelNumberLabels[i]->setAlignment(Qt::AlignCenter);
+        placeTwips(channelNumberLabels[i], left, 120, 420, 225);
 
-        LblPreloadServo[i] = whiteLabel(QStringLiteral("127"), this);
-        LblPreloadServo[i]->setObjectName(QStringLiteral("LblPreloadServo_") + n);
-        LblPreloadServo[i]->setToolTip(QStringLiteral("Valor Actual del Servo/New Servo Value"));
-        placeTwips(LblPreloadServo[i], left, 360, 420, 255);
+        currentValueLabels[i] = whiteLabel(QStringLiteral("127"), this);
+        currentValueLabels[i]->setObjectName(QStringLiteral("currentValueLabel_") + n);
+        currentValueLabels[i]->setToolTip(QStringLiteral("Valor Actual del Servo/New Servo Value"));
+        placeTwips(currentValueLabels[i], left, 360, 420, 255);
 
-        LblPreloadValue[i] = whiteLabel(QString(), this);
-        LblPreloadValue[i]->setObjectName(QStringLiteral("LblPreloadValue_") + n);
-        LblPreloadValue[i]->setToolTip(QStringLiteral("Valor Anterior del Servo/ Old Servo's Value"));
-        placeTwips(LblPreloadValue[i], left, 840, 420, 255);
+        oldValueLabels[i] = whiteLabel(QString(), this);
+        oldValueLabels[i]->setObjectName(QStringLiteral("oldValueLabel_") + n);
+        oldValueLabels[i]->setToolTip(QStringLiteral("Valor Anterior del Servo/ Old Servo's Value"));
+        placeTwips(oldValueLabels[i], left, 840, 420, 255);
     }
 
-    GSPausa = new ServoSlider(Qt::Horizontal, this);
-    GSPausa->setObjectName(QStringLiteral("GSPausa"));
-    GSPausa->setToolTip(QStringLiteral("Pause Value"));
-    GSPausa->setRange(0, 25);
-    GSPausa->setValue(0.0);
-    placeTwips(GSPausa, 120, 1200, 7095, 375);
+    pauseStepSlider = new ServoSlider(Qt::Horizontal, this);
+    pauseStepSlider->setObjectName(QStringLiteral("pauseStepSlider"));
+    pauseStepSlider->setToolTip(QStringLiteral("Pause Value"));
+    pauseStepSlider->setRange(0, 25);
+    pauseStepSlider->setPosition(0.0);
+    placeTwips(pauseStepSlider, 120, 1200, 7095, 375);
 
-    LblPause = new QLabel(QStringLiteral("0 ms"), this);
-    LblPause->setObjectName(QStringLiteral("LblPause"));
-    LblPause->setAlignment(Qt::AlignCenter);
-    LblPause->setToolTip(QStringLiteral("Tiempo de Pausa / Pause time"));
+    pauseStepLabel = new QLabel(QStringLiteral("0 ms"), this);
+    pauseStepLabel->setObjectName(QStringLiteral("pauseStepLabel"));
+    pauseStepLabel->setAlignment(Qt::AlignCenter);
+    pauseStepLabel->setToolTip(QStringLiteral("Tiempo de Pausa / Pause time"));
     // The label fills the room between the slider's end and the pause
     // picture, less a small gap; "5000ms" fits there only a size below the
     // compact font.
-    useCompactFont(LblPause, 10);
-    placeTwips(LblPause, 7215, 1260, 645, 255);
+    useCompactFont(pauseStepLabel, 10);
+    placeTwips(pauseStepLabel, 7215, 1260, 645, 255);
 
-    TglRapid = speedToggle("TglRapid", QStringLiteral("X2"), QStringLiteral("Fast"), 10200, this);
-    TglSlow = speedToggle("TglSlow", QStringLiteral(":2"), QStringLiteral("Slow"), 10680, this);
-    TglSlow2 = speedToggle("TglSlow2", QStringLiteral(":10"), QStringLiteral("Very Slow"), 11160, this);
+    fastToggle = speedToggle("fastToggle", QStringLiteral("X2"), QStringLiteral("Fast"), 10200, this);
+    slowToggle = speedToggle("slowToggle", QStringLiteral(":2"), QStringLiteral("Slow"), 10680, this);
+    slowerToggle = speedToggle("slowerToggle", QStringLiteral(":10"), QStringLiteral("Very Slow"), 11160, this);
 
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setGeometry(px(120), px(1700), px(8100 - 120), 1);
+    separator = new QFrame(this);
+    separator->setObjectName(QStringLiteral("separator"));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setGeometry(px(120), px(1700), px(8100 - 120), 1);
 
     for (int m = 0; m < 20; ++m)
         memories[m] = new MemoryRow(m, this);
 
-    Image7 = pictureButton<QToolButton>("Image7", pictures::insertValues(), QStringLiteral("Insert Servo 's Values"), this);
-    placeTwips(Image7, 7900, 180, 480, 480);
-    Image1 = pictureButton<QToolButton>("Image1", pictures::smoothMovement(), QStringLiteral("Create smooth movement"), this);
-    placeTwips(Image1, 7900, 680, 480, 480);
-    Image9 = pictureButton<QToolButton>("Image9", pictures::insertPause(), QStringLiteral("Insert Pause"), this);
-    placeTwips(Image9, 7900, 1180, 480, 480);
-    for (QToolButton *tool : {Image7, Image1, Image9})
+    insertValuesButton = pictureButton<QToolButton>("insertValuesButton", pictures::insertValues(), QStringLiteral("Insert Servo 's Values"), this);
+    placeTwips(insertValuesButton, 7900, 180, 480, 480);
+    smoothMovementButton = pictureButton<QToolButton>("smoothMovementButton", pictures::smoothMovement(), QStringLiteral("Create smooth movement"), this);
+    placeTwips(smoothMovementButton, 7900, 680, 480, 480);
+    insertPauseButton = pictureButton<QToolButton>("insertPauseButton", pictures::insertPause(), QStringLiteral("Insert Pause"), this);
+    placeTwips(insertPauseButton, 7900, 1180, 480, 480);
+    for (QToolButton *tool : {insertValuesButton, smoothMovementButton, insertPauseButton})
         tool->setIconSize(QSize(24, 24));
 
-    RtbEdit = new ProgramEditor(this);
-    RtbEdit->setObjectName(QStringLiteral("RtbEdit"));
+    programEditor = new ProgramEditor(this);
+    programEditor->setObjectName(QStringLiteral("programEditor"));
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     mono.setPointSizeF(9);
-    RtbEdit->setFont(mono);
-    placeTwips(RtbEdit, 8400, 120, 1695, 3495);
+    programEditor->setFont(mono);
+    placeTwips(programEditor, 8400, 120, 1695, 3495);
 
-    CmdPlay = pictureButton<QPushButton>("CmdPlay", pictures::play(), QStringLiteral("Play"), this);
-    placeTwips(CmdPlay, 10200, 1080, 375, 375);
-    CmdStop = pictureButton<QPushButton>("CmdStop", pictures::stop(), QStringLiteral("Stop"), this);
-    placeTwips(CmdStop, 10680, 1080, 375, 375);
-    CmdPause = pictureButton<QPushButton>("CmdPause", pictures::pause(), QStringLiteral("Pause"), this);
-    placeTwips(CmdPause, 11160, 1080, 375, 375);
+    playButton = pictureButton<QPushButton>("playButton", pictures::play(), QStringLiteral("Play"), this);
+    placeTwips(playButton, 10200, 1080, 375, 375);
+    stopButton = pictureButton<QPushButton>("stopButton", pictures::stop(), QStringLiteral("Stop"), this);
+    placeTwips(stopButton, 10680, 1080, 375, 375);
+    pauseButton = pictureButton<QPushButton>("pauseButton", pictures::pause(), QStringLiteral("Pause"), this);
+    placeTwips(pauseButton, 11160, 1080, 375, 375);
 
-    Label15 = new QLabel(QStringLiteral("Enviando/Sending"), this);
-    Label15->setObjectName(QStringLiteral("Label15"));
-    Label15->setAlignment(Qt::AlignCenter);
-    useCompactFont(Label15, 10);
-    placeTwips(Label15, 10200, 2040, 1335, 255);
-    LblSending = new StatusLabel(QStringLiteral("255"), this);
-    LblSending->setObjectName(QStringLiteral("LblSending"));
-    placeTwips(LblSending, 10200, 2280, 1335, 255);
+    sendingCaption = new QLabel(QStringLiteral("Enviando/Sending"), this);
+    sendingCaption->setObjectName(QStringLiteral("sendingCaption"));
+    sendingCaption->setAlignment(Qt::AlignCenter);
+    useCompactFont(sendingCaption, 10);
+    placeTwips(sendingCaption, 10200, 2040, 1335, 255);
+    playerStatusLabel = new StatusLabel(QStringLiteral("255"), this);
+    playerStatusLabel->setObjectName(QStringLiteral("playerStatusLabel"));
+    placeTwips(playerStatusLabel, 10200, 2280, 1335, 255);
     // At a fixed size a new text asks the page for no new layout.
-    LblSending->setFixedSize(LblSending->size());
+    playerStatusLabel->setFixedSize(playerStatusLabel->size());
 
-    LblNameEdit = new ElidedLabel(QStringLiteral("Nombre"), this);
-    LblNameEdit->setObjectName(QStringLiteral("LblNameEdit"));
-    QFont small = LblNameEdit->font();
+    programNameLabel = new ElidedLabel(QStringLiteral("Nombre"), this);
+    programNameLabel->setObjectName(QStringLiteral("programNameLabel"));
+    QFont small = programNameLabel->font();
     small.setPointSizeF(8.25);
-    LblNameEdit->setFont(small);
-    placeTwips(LblNameEdit, 10200, 240, 1335, 255);
-    EditNew = pictureButton<QPushButton>("EditNew", pictures::newProgram(), QStringLiteral("New Program"), this);
-    placeTwips(EditNew, 10200, 600, 420, 405);
-    EditOpen = pictureButton<QPushButton>("EditOpen", pictures::openProgram(), QStringLiteral("Open Program"), this);
-    placeTwips(EditOpen, 10680, 600, 420, 405);
-    EditSave = pictureButton<QPushButton>("EditSave", pictures::saveProgram(), QStringLiteral("Save Program"), this);
-    placeTwips(EditSave, 11160, 600, 420, 405);
+    programNameLabel->setFont(small);
+    placeTwips(programNameLabel, 10200, 240, 1335, 255);
+    newProgramButton = pictureButton<QPushButton>("newProgramButton", pictures::newProgram(), QStringLiteral("New Program"), this);
+    placeTwips(newProgramButton, 10200, 600, 420, 405);
+    openProgramButton = pictureButton<QPushButton>("openProgramButton", pictures::openProgram(), QStringLiteral("Open Program"), this);
+    placeTwips(openProgramButton, 10680, 600, 420, 405);
+    saveProgramButton = pictureButton<QPushButton>("saveProgramButton", pictures::saveProgram(), QStringLiteral("Save Program"), this);
+    placeTwips(saveProgramButton, 11160, 600, 420, 405);
 }
 
 } // namespace pelmora

@@ -23,9 +23,9 @@ class MemoryRow : public QObject {
 public:
     MemoryRow(int memory, QWidget *page);
 
-    QLineEdit *TxtNameMemo;
-    ToggleButton *TglMemo;
-    ToggleButton *TglPlay;
+    QLineEdit *nameBox;
+    ToggleButton *storeToggle;
+    ToggleButton *recallToggle;
 };
 
 class EditPage : public QFrame {
@@ -33,35 +33,35 @@ class EditPage : public QFrame {
 public:
     explicit EditPage(QWidget *parent);
 
-    std::array<QLabel *, 16> Label25{};
-    std::array<QLabel *, 16> LblPreloadServo{};
-    std::array<QLabel *, 16> LblPreloadValue{};
+    std::array<QLabel *, 16> channelNumberLabels{};
+    std::array<QLabel *, 16> currentValueLabels{};
+    std::array<QLabel *, 16> oldValueLabels{};
 
-    ServoSlider *GSPausa;
-    QLabel *LblPause;
-    ToggleButton *TglRapid;
-    ToggleButton *TglSlow;
-    ToggleButton *TglSlow2;
-    QFrame *Line1;
+    ServoSlider *pauseStepSlider;
+    QLabel *pauseStepLabel;
+    ToggleButton *fastToggle;
+    ToggleButton *slowToggle;
+    ToggleButton *slowerToggle;
+    QFrame *separator;
 
     std::array<MemoryRow *, 20> memories{};
 
-    QToolButton *Image7;
-    QToolButton *Image1;
-    QToolButton *Image9;
-    ProgramEditor *RtbEdit;
+    QToolButton *insertValuesButton;
+    QToolButton *smoothMovementButton;
+    QToolButton *insertPauseButton;
+    ProgramEditor *programEditor;
 
-    QPushButton *CmdPlay;
-    QPushButton *CmdStop;
-    QPushButton *CmdPause;
-    QLabel *Label15;
-    StatusLabel *LblSending;
+    QPushButton *playButton;
+    QPushButton *stopButton;
+    QPushButton *pauseButton;
+    QLabel *sendingCaption;
+    StatusLabel *playerStatusLabel;
 
     // The file's name; its whole path a hover away.
-    ElidedLabel *LblNameEdit;
-    QPushButton *EditNew;
-    QPushButton *EditOpen;
-    QPushButton *EditSave;
+    ElidedLabel *programNameLabel;
+    QPushButton *newProgramButton;
+    QPushButton *openProgramButton;
+    QPushButton *saveProgramButton;
 };
 
 } // namespace pelmora

@@ -1,23 +1,32 @@
-#include "panel/frm_program.h"
+#include "editor/gradual_move.h"
 
 #include <QLabel>
 
 #include "core/gradual_move.h"
-#include "core/number_text.h"
+#include "editor/motion_clock.h"
+#include "panel/servo_channels.h"
+#include "panel/value_label.h"
 #include "platform/event_loop.h"
 
 namespace pelmora {
 
-void FrmProgram::gradualMove(const Pose &targets, const std::function<void()> &betweenSteps)
+GradualMove::GradualMove(ServoChannels &channels, MotionClock &clock,
+                         const std::array<QLabel *, 16> &currentValueLabels, QObject *parent)
+    : QObject(parent), channels_(channels), clock_(clock), currentValueLabels_(currentValueLabels)
 {
-    holdTimer();
+    setObjectName(QStringLiteral("gradualMove"));
+}
+
+void GradualMove::moveTo(const Pose &targets, const std::function<void()> &betweenSteps)
+{
+    clock_.hold();
 
     // The labels hold what was last sent, which is where the servos are; the
     // sliders may have been moved since without reaching the wire.
     std::array<double, ChannelCount> start{};
     std::array<int, ChannelCount> target{};
     for (int i = 0; i < ChannelCount; ++i) {
-        start[i] = readNumber(LblPreloadServo(i)->text().toStdU16String());
+        start[i] = readLabelNumber(currentValueLabels_[i]->text());
         target[i] = targets[std::size_t(i)];
     }
     MoveStepper stepper(start, target);
@@ -26,27 +35,30 @@ void FrmProgram::gradualMove(const Pose &targets, const std::function<void()> &b
         betweenSteps();
 
     for (int pass = 0; pass < stepper.passCount(); ++pass) {
-        // A linked partner follows its master inside Servo_Change; only an
+        // A linked partner follows its master inside sendPosition; only an
         // even channel leads a pair.
-        stepper.runPass([this](int i) { return i % 2 == 0 && TglLink(i)->Value(); },
-                        [this](int i, const MoveStepper::Step &step) {
-                            Servo(i)->setValue(step.whole);
-                            Servo_Change(i);
-                        });
-        if (state.PauseTicks != 0) {
-            state.TickCountdown = state.PauseTicks;
-            while (state.TickCountdown > 0)
-                waitForNextEvent();
+        stepper.runPass([this](int i) { return channels_.leadsLinkedPair(i); },
+                        [this](int i, const MoveStepper::Step &step) { channels_.moveTo(i, step.whole); });
+        if (clock_.pauseTicks() != 0) {
+            clock_.setCountdown(clock_.pauseTicks());
+            clock_.waitForCountdown();
         }
+        // Stop, Pause and the user's other clicks come in between passes, and the labels repaint.
         yieldToEventLoop();
     }
 
-    releaseTimer();
+    clock_.release();
 }
 
-void FrmProgram::GoToStartPose()
+void GradualMove::goToStartPose()
 {
-    gradualMove(state.StartPose);
+    moveTo(startPose_);
+}
+
+void GradualMove::recordStartPose()
+{
+    for (int i = 0; i < 16; ++i)
+        startPose_[std::size_t(i)] = readLabelPositionWithSeparator(currentValueLabels_[i]->text());
 }
 
 } // namespace pelmora

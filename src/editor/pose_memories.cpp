@@ -1,45 +1,52 @@
-#include "panel/frm_program.h"
+#include "editor/pose_memories.h"
 
-#include "core/number_text.h"
-#include "core/rounding.h"
+#include <QLineEdit>
+
+#include "editor/gradual_move.h"
+#include "panel/servo_channels.h"
 #include "panel/value_label.h"
+#include "platform/toggle_button.h"
 
 namespace pelmora {
 
-namespace {
+PoseMemories::PoseMemories(const MemoryControls &controls, ServoChannels &channels, GradualMove &move,
+                           QObject *parent)
+    : QObject(parent), c_(controls), channels_(channels), move_(move)
+{
+    setObjectName(QStringLiteral("poseMemories"));
+    for (int m = 0; m < 20; ++m) {
+        connect(c_.storeToggles[m], &ToggleButton::clickedByUser, this, [this, m] { storeMemory(m); });
+        connect(c_.recallToggles[m], &ToggleButton::clickedByUser, this, [this, m] { recallMemory(m); });
+        connect(c_.nameBoxes[m], &QLineEdit::textChanged, &channels_, &ServoChannels::markChanged);
+    }
+}
+
+void PoseMemories::forgetAll()
+{
+    for (Pose &pose : memories_)
+        pose.fill(127);
+}
 
 // A position is stored as its label text reads back: only "." is a decimal
 // point, so under a locale with a decimal comma the fraction is dropped.
 // Whatever the slider holds, the byte stays within 0..255.
-std::uint8_t storedByte(double sliderValue)
-{
-    return toByteSaturated(readNumber(valueLabelText(sliderValue).toStdU16String()));
-}
-
-} // namespace
-
-void FrmProgram::TglMemo_Click(int m)
+void PoseMemories::storeMemory(int m)
 {
     for (int i = 0; i < 16; ++i)
-        state.PoseMemory[std::size_t(m)][std::size_t(i)] = storedByte(Servo(i)->Value());
+        memories_[std::size_t(m)][std::size_t(i)] = readLabelPosition(valueLabelText(channels_.position(i)));
     for (int j = 0; j < 20; ++j)
-        TglMemo(j)->setValue(false);
-    TglMemo(m)->setValue(true);
-    state.SetupChanged = true;
+        c_.storeToggles[j]->setOn(false);
+    c_.storeToggles[m]->setOn(true);
+    channels_.markChanged();
 }
 
-void FrmProgram::TglPlay_Click(int m)
+void PoseMemories::recallMemory(int m)
 {
-    gradualMove(state.PoseMemory[std::size_t(m)], [this, m] {
+    move_.moveTo(memories_[std::size_t(m)], [this, m] {
         for (int j = 0; j < 20; ++j)
-            TglPlay(j)->setValue(false);
-        TglPlay(m)->setValue(true);
+            c_.recallToggles[j]->setOn(false);
+        c_.recallToggles[m]->setOn(true);
     });
-}
-
-void FrmProgram::TxtNameMemo_Change(int)
-{
-    state.SetupChanged = true;
 }
 
 } // namespace pelmora

@@ -21,38 +21,38 @@ ServoColumn::ServoColumn(int channel, QWidget *parent) : QWidget(parent)
     const int left = 120 + 720 * channel;
     placeTwips(this, left, 0, 750, 3975);
 
-    Servo = new ServoSlider(Qt::Vertical, this);
-    Servo->setObjectName(QStringLiteral("Servo_%1").arg(channel));
-    Servo->setRange(1, 254);
-    Servo->setValue(127.0);
-    placeTwips(Servo, 0, 120, 750, 2775);
+    servoSlider = new ServoSlider(Qt::Vertical, this);
+    servoSlider->setObjectName(QStringLiteral("servoSlider_%1").arg(channel));
+    servoSlider->setRange(1, 254);
+    servoSlider->setPosition(127.0);
+    placeTwips(servoSlider, 0, 120, 750, 2775);
 
-    ScrServo = new SmallScrollBar(0, 2000, 500, this);
-    ScrServo->setObjectName(QStringLiteral("ScrServo_%1").arg(channel));
-    placeTwips(ScrServo, 120, 2940, 495, 255);
+    nudgeBar = new SmallScrollBar(0, 2000, 500, this);
+    nudgeBar->setObjectName(QStringLiteral("nudgeBar_%1").arg(channel));
+    placeTwips(nudgeBar, 120, 2940, 495, 255);
 
-    TxtNameServo = new NameBox(startName(channel), this);
-    TxtNameServo->setObjectName(QStringLiteral("TxtNameServo_%1").arg(channel));
-    TxtNameServo->setToolTip(channel == 0 ? QStringLiteral("Servo Name")
+    nameBox = new NameBox(startName(channel), this);
+    nameBox->setObjectName(QStringLiteral("servoNameBox_%1").arg(channel));
+    nameBox->setToolTip(channel == 0 ? QStringLiteral("Servo Name")
                                           : QStringLiteral("Nombre del Servo / Servo Name"));
-    TxtNameServo->setStyleSheet(
+    nameBox->setStyleSheet(
         QStringLiteral("QLineEdit { color: white; background: #003333; border: 1px solid #5a8080; padding: 0px; }"));
-    useCompactFont(TxtNameServo, 10);
-    placeTwips(TxtNameServo, 0, 3240, 700, 285);
+    useCompactFont(nameBox, 10);
+    placeTwips(nameBox, 0, 3240, 700, 285);
 
-    ServoON = new ToggleButton(QStringLiteral("Off"), QStringLiteral("On"), this);
-    ServoON->setObjectName(QStringLiteral("ServoON_%1").arg(channel));
-    ServoON->setToolTip(QStringLiteral("On/Off Servo"));
-    QFont bold = ServoON->font();
+    onToggle = new ToggleButton(QStringLiteral("Off"), QStringLiteral("On"), this);
+    onToggle->setObjectName(QStringLiteral("servoOnToggle_%1").arg(channel));
+    onToggle->setToolTip(QStringLiteral("On/Off Servo"));
+    QFont bold = onToggle->font();
     bold.setBold(true);
-    ServoON->setFont(bold);
-    placeTwips(ServoON, 120, 3585, 480, 300);
-    ServoON->setValue(true);
+    onToggle->setFont(bold);
+    placeTwips(onToggle, 120, 3585, 480, 300);
+    onToggle->setOn(true);
 }
 
 ServoPanel::ServoPanel(QWidget *parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Frame1"));
+    setObjectName(QStringLiteral("servoPanel"));
     placeTwips(this, 0, 0, 11700, 3975);
     setAutoFillBackground(true);
     QPalette colours = palette();

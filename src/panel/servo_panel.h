@@ -16,10 +16,10 @@ class ServoColumn : public QWidget {
 public:
     ServoColumn(int channel, QWidget *parent);
 
-    ServoSlider *Servo;
-    SmallScrollBar *ScrServo;
-    QLineEdit *TxtNameServo;
-    ToggleButton *ServoON;
+    ServoSlider *servoSlider;
+    SmallScrollBar *nudgeBar;
+    QLineEdit *nameBox;
+    ToggleButton *onToggle;
 };
 
 class ServoPanel : public QFrame {

@@ -2,15 +2,38 @@
 
 #include <QLocale>
 
-#include "core/number_text.h"
+#include "core/value_text.h"
 
 namespace pelmora {
 
 QString valueLabelText(double value)
 {
-    QString text = QString::fromStdString(valueText(value, '.'));
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
+    return QString::fromStdU16String(valueLabelText(value, QLocale().decimalPoint().toStdU16String()));
+}
+
+QString wholePartLabelText(double value)
+{
+    return QString::fromStdU16String(wholePartText(value));
+}
+
+double readLabelNumber(const QString &text)
+{
+    return readLabel(text.toStdU16String());
+}
+
+std::uint8_t readLabelPosition(const QString &text)
+{
+    return wholePosition(readLabelNumber(text));
+}
+
+double readLabelNumberWithSeparator(const QString &text)
+{
+    return readLabelWithSeparator(text.toStdU16String(), QLocale().decimalPoint().toStdU16String());
+}
+
+std::uint8_t readLabelPositionWithSeparator(const QString &text)
+{
+    return wholePosition(readLabelNumberWithSeparator(text));
 }
 
 } // namespace pelmora

@@ -77,7 +77,7 @@ ProgramEditor::ProgramEditor(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
 }
 
-QString ProgramEditor::Text() const
+QString ProgramEditor::text() const
 {
     return lineFeedText().replace(QLatin1Char('\n'), CrLf);
 }
@@ -132,25 +132,25 @@ int ProgramEditor::toDocument(int crLfPosition) const
     return block.position() + std::min(intoLine, block.length() - 1);
 }
 
-int ProgramEditor::SelStart() const
+int ProgramEditor::selectionStart() const
 {
     return toCrLf(textCursor().selectionStart());
 }
 
-void ProgramEditor::setSelStart(int start)
+void ProgramEditor::setSelectionStart(int start)
 {
     QTextCursor cursor = textCursor();
     cursor.setPosition(toDocument(start));
     setTextCursor(cursor);
 }
 
-int ProgramEditor::SelLength() const
+int ProgramEditor::selectionLength() const
 {
     const QTextCursor cursor = textCursor();
     return toCrLf(cursor.selectionEnd()) - toCrLf(cursor.selectionStart());
 }
 
-void ProgramEditor::setSelLength(int length)
+void ProgramEditor::setSelectionLength(int length)
 {
     QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
@@ -164,8 +164,8 @@ void ProgramEditor::highlight(int start, int length)
 {
     QScrollBar *lines = verticalScrollBar();
     const int firstShown = lines->value();
-    setSelStart(start);
-    setSelLength(length);
+    setSelectionStart(start);
+    setSelectionLength(length);
     // A line cut off at the bottom counts as run off: the view may not have
     // moved for it, but the user cannot read it.
     const int line = textCursor().block().blockNumber();
@@ -173,14 +173,14 @@ void ProgramEditor::highlight(int start, int length)
         lines->setValue(line);
 }
 
-QString ProgramEditor::SelText() const
+QString ProgramEditor::selectedText() const
 {
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, CrLf);
     return text;
 }
 
-void ProgramEditor::setSelText(const QString &text)
+void ProgramEditor::replaceSelection(const QString &text)
 {
     QTextCursor cursor = textCursor();
     cursor.insertText(withLineFeeds(text));
@@ -218,11 +218,11 @@ void ProgramEditor::insertFromMimeData(const QMimeData *source)
         emit insertionRefused();
         return;
     }
-    setSelText(source->text());
+    replaceSelection(source->text());
     ensureCursorVisible();
 }
 
-bool ProgramEditor::LoadFile(const QString &path, QString *error)
+bool ProgramEditor::loadFile(const QString &path, QString *error)
 {
     const auto refuse = [error](const QString &why) {
         if (error)
@@ -269,9 +269,9 @@ SteadyCaret::~SteadyCaret()
     QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
 }
 
-bool ProgramEditor::SaveFile(const QString &path, QString *error) const
+bool ProgramEditor::saveFile(const QString &path, QString *error) const
 {
-    return writeFileSafely(path, Text().toUtf8(), OldTail::Dropped, error);
+    return writeFileSafely(path, text().toUtf8(), OldTail::Dropped, error);
 }
 
 } // namespace pelmora

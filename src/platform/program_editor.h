@@ -10,18 +10,18 @@ class ProgramEditor : public QPlainTextEdit {
 public:
     explicit ProgramEditor(QWidget *parent = nullptr);
 
-    QString Text() const;
+    QString text() const;
     void setText(const QString &text);
 
-    int SelStart() const;
-    void setSelStart(int start);
-    int SelLength() const;
-    void setSelLength(int length);
-    QString SelText() const;
+    int selectionStart() const;
+    void setSelectionStart(int start);
+    int selectionLength() const;
+    void setSelectionLength(int length);
+    QString selectedText() const;
     // Replaces the selection and leaves the caret behind the new text.
-    void setSelText(const QString &text);
+    void replaceSelection(const QString &text);
 
-    void SetFocus() { setFocus(Qt::OtherFocusReason); }
+    void takeFocus() { setFocus(Qt::OtherFocusReason); }
 
     // Whether the program, with the selection replaced by the text, would
     // still be one that Open Program takes. Typing, pasting and dropping
@@ -38,10 +38,10 @@ public:
     // otherwise; any line ends become CR LF. Anything but a regular file, and
     // a file too large to be a program (over 1 MB or 100,000 lines, also as
     // it would be saved), is refused. Returns false and says why.
-    bool LoadFile(const QString &path, QString *error);
+    bool loadFile(const QString &path, QString *error);
     // Saves the text as UTF-8 with CR LF line ends. A save that fails leaves
     // an existing file as it was.
-    bool SaveFile(const QString &path, QString *error) const;
+    bool saveFile(const QString &path, QString *error) const;
 
 signals:
     // A paste or a drop was refused: the program would have grown too large.

@@ -36,7 +36,7 @@ void ServoSlider::raiseUserChange()
     emit userChanged();
 }
 
-void ServoSlider::setValue(double value)
+void ServoSlider::setPosition(double value)
 {
     // NaN would poison every later comparison and message; it stays out.
     if (std::isnan(value))
@@ -46,14 +46,14 @@ void ServoSlider::setValue(double value)
     QSlider::setValue(static_cast<int>(std::lround(value_)));
 }
 
-void ServoSlider::setMin(int min)
+void ServoSlider::setLowerBound(int min)
 {
     const QScopedValueRollback fromCode(settingFromCode_, true);
     setMinimum(min);
     keepWithinBounds();
 }
 
-void ServoSlider::setMax(int max)
+void ServoSlider::setUpperBound(int max)
 {
     const QScopedValueRollback fromCode(settingFromCode_, true);
     setMaximum(max);
@@ -62,7 +62,7 @@ void ServoSlider::setMax(int max)
 
 void ServoSlider::keepWithinBounds()
 {
-    setValue(value_);
+    setPosition(value_);
 }
 
 // A press in the track raises the user's move from inside the slider's own

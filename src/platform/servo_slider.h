@@ -14,15 +14,12 @@ public:
     explicit ServoSlider(Qt::Orientation orientation, QWidget *parent = nullptr);
     ~ServoSlider() override;
 
-    double Value() const { return value_; }
-    void setValue(double value);
+    // The floating position; the slider's own value() is its whole part.
+    double position() const { return value_; }
+    void setPosition(double value);
 
-    int Min() const { return minimum(); }
-    int Max() const { return maximum(); }
-    void setMin(int min);
-    void setMax(int max);
-
-    void Refresh() { update(); }
+    void setLowerBound(int min);
+    void setUpperBound(int max);
 
     // The user's own move, as a drag or a click would make it.
     void moveByUser(int position);

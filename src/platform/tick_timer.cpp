@@ -8,10 +8,10 @@ TickTimer::TickTimer(QObject *parent) : QObject(parent)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(TickPeriodNormal);
-    connect(&timer_, &QTimer::timeout, this, &TickTimer::Timer);
+    connect(&timer_, &QTimer::timeout, this, &TickTimer::tick);
 }
 
-void TickTimer::setEnabled(bool on)
+void TickTimer::setRunning(bool on)
 {
     if (on == timer_.isActive())
         return;

@@ -9,13 +9,13 @@ class TickTimer : public QObject {
 public:
     explicit TickTimer(QObject *parent = nullptr);
 
-    bool Enabled() const { return timer_.isActive(); }
-    void setEnabled(bool on);
-    int Interval() const { return timer_.interval(); }
+    bool isRunning() const { return timer_.isActive(); }
+    void setRunning(bool on);
+    int interval() const { return timer_.interval(); }
     void setInterval(int ms);
 
 signals:
-    void Timer();
+    void tick();
 
 private:
     QTimer timer_;

@@ -22,7 +22,7 @@ ToggleButton::ToggleButton(QWidget *parent) : QPushButton(parent)
 {
     setCheckable(true);
     connect(this, &QPushButton::toggled, this, &ToggleButton::showState);
-    connect(this, &QPushButton::clicked, this, &ToggleButton::Click);
+    connect(this, &QPushButton::clicked, this, &ToggleButton::clickedByUser);
 }
 
 void ToggleButton::showState(bool on)

@@ -13,11 +13,11 @@ public:
     ToggleButton(const QString &offCaption, const QString &onCaption, QWidget *parent = nullptr);
     ToggleButton(const QIcon &offPicture, const QIcon &onPicture, QWidget *parent = nullptr);
 
-    bool Value() const { return isChecked(); }
-    void setValue(bool on) { setChecked(on); }
+    bool isOn() const { return isChecked(); }
+    void setOn(bool on) { setChecked(on); }
 
 signals:
-    void Click();
+    void clickedByUser();
 
 private:
     explicit ToggleButton(QWidget *parent);

@@ -16,12 +16,12 @@ class LimitColumn : public QWidget {
 public:
     LimitColumn(int channel, QWidget *parent);
 
-    QLabel *LblMax;
-    SmallScrollBar *ScrLiMax;
-    QLabel *LblMaxim;
-    QLabel *LblMin;
-    SmallScrollBar *ScrLiMin;
-    QLabel *LblMini;
+    QLabel *upperLabel;
+    SmallScrollBar *upperBar;
+    QLabel *upperCaption;
+    QLabel *lowerLabel;
+    SmallScrollBar *lowerBar;
+    QLabel *lowerCaption;
 };
 
 class SetupPage : public QGroupBox {
@@ -30,11 +30,11 @@ public:
     explicit SetupPage(QWidget *parent);
 
     std::array<LimitColumn *, 16> limits{};
-    std::array<ToggleButton *, 16> TglLink{};
-    std::array<ToggleButton *, 16> TglInv{};
-    QRadioButton *OptComm1;
-    QRadioButton *OptComm2;
-    QLabel *Picture2;
+    std::array<ToggleButton *, 16> linkToggles{};
+    std::array<ToggleButton *, 16> invertToggles{};
+    QRadioButton *port1Button;
+    QRadioButton *port2Button;
+    QLabel *makerLogo;
 };
 
 } // namespace pelmora

@@ -2,7 +2,7 @@
 #include <QDesktopServices>
 #include <QtTest>
 
-#include "dialogs/frm_about.h"
+#include "dialogs/about_dialog.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -39,15 +39,15 @@ private slots:
     void captionAndVersion()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QString caption, version;
         QWidget *owner = nullptr;
         QStringList cutOff;
         whenModalOpens([&](QWidget *modal) {
-            auto *about = qobject_cast<FrmAbout *>(modal);
+            auto *about = qobject_cast<AboutDialog *>(modal);
             if (about) {
                 caption = about->windowTitle();
-                version = about->lblVersion->text();
+                version = about->versionLabel->text();
                 owner = about->parentWidget();
                 for (QLabel *label : about->findChildren<QLabel *>())
                     if (label->width() < label->sizeHint().width() || label->geometry().right() >= about->width())
@@ -55,13 +55,13 @@ private slots:
             }
             modal->close();
         });
-        w.MenuAbout_Click();
+        action(w, "aboutAction")->trigger();
 
         QCOMPARE(caption, QStringLiteral("Acerca de Pelmora2"));
         QCOMPARE(version, QStringLiteral("Versión 2.1"));
         QCOMPARE(owner, &w);
         QCOMPARE(cutOff, QStringList());
-        QVERIFY(w.findChildren<FrmAbout *>().isEmpty());
+        QVERIFY(w.findChildren<AboutDialog *>().isEmpty());
     }
 
     void closesWithKey_data()
@@ -75,7 +75,7 @@ private slots:
     {
         QFETCH(int, key);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         bool active = false;
         bool closedByKey = false;
         whenModalOpens([&](QWidget *modal) {
@@ -85,7 +85,7 @@ private slots:
             if (!closedByKey)
                 modal->close();
         });
-        w.MenuAbout_Click();
+        action(w, "aboutAction")->trigger();
 
         QVERIFY(active);
         QVERIFY(closedByKey);
@@ -96,10 +96,10 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QUrl>("address");
         const QUrl web(QStringLiteral("https://www.example.com/pelmora2/"));
-        QTest::newRow("logo") << "picIcon" << web;
-        QTest::newRow("web address") << "LogoQuarvel_1" << web;
-        QTest::newRow("bottom line") << "Label1" << web;
-        QTest::newRow("mail address") << "lblDescription" << QUrl(QStringLiteral("mailto:pelmora2@example.com"));
+        QTest::newRow("logo") << "logoLink" << web;
+        QTest::newRow("web address") << "webLink" << web;
+        QTest::newRow("bottom line") << "bottomLink" << web;
+        QTest::newRow("mail address") << "mailLink" << QUrl(QStringLiteral("mailto:pelmora2@example.com"));
     }
 
     void links()
@@ -107,7 +107,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QUrl, address);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         bool found = false;
         bool openAfterClick = false;
         whenModalOpens([&](QWidget *modal) {
@@ -118,7 +118,7 @@ private slots:
             }
             modal->close();
         });
-        w.MenuAbout_Click();
+        action(w, "aboutAction")->trigger();
 
         QVERIFY(found);
         QCOMPARE(urls_.opened, QList<QUrl>{address});
@@ -128,9 +128,9 @@ private slots:
     void pressDraggedOffIsNoClick()
     {
         WindowFixture f;
-        FrmAbout about(f.urls, nullptr);
+        AboutDialog about(f.urls, nullptr);
         about.show();
-        QWidget *logo = about.findChild<QWidget *>(QStringLiteral("picIcon"));
+        QWidget *logo = about.findChild<QWidget *>(QStringLiteral("logoLink"));
         QTest::mousePress(logo, Qt::LeftButton);
         QTest::mouseRelease(logo, Qt::LeftButton, {}, QPoint(-5, -5));
         QVERIFY(urls_.opened.isEmpty());
@@ -139,7 +139,7 @@ private slots:
     void startupShowsItOnce()
     {
         WindowFixture f;
-        FrmProgram &w = f.create();
+        MainWindow &w = f.create();
         QStringList shown;
         QTimer closer;
         closer.setInterval(5);
@@ -150,7 +150,7 @@ private slots:
             }
         });
         closer.start();
-        w.Form_Load();
+        w.start();
         closer.stop();
 
         QCOMPARE(shown, QStringList{QStringLiteral("Acerca de Pelmora2")});

@@ -6,7 +6,9 @@
 #include <QRandomGenerator>
 
 #include "core/messages.h"
-#include "panel/frm_program_texts.h"
+#include "dialogs/application.h"
+#include "editor/program_texts.h"
+#include "setup/setup_texts.h"
 #include "setup_fixture.h"
 #include "support/panel_checks.h"
 #include "support/window_fixture.h"
@@ -48,9 +50,9 @@ QByteArray randomAfterPort(quint32 seed)
 
 void openSetup(WindowFixture &f, const QString &path)
 {
-    f.window->state.SetupChanged = false;
+    channels(*f.window).setChanged(false);
     f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
-    f.window->MenuOpen_Click();
+    setupDocument(*f.window).openSetup();
 }
 
 } // namespace
@@ -95,17 +97,17 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, wire);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.StartPose.fill(127);
-        w.Timer1()->setInterval(1);
-        w.RtbEdit()->setText(program);
+        MainWindow &w = f.start();
+        gradualMove(w).setStartPose(filledPose(127));
+        tickTimer(w)->setInterval(1);
+        programEditor(w)->setText(program);
         f.link.clear();
 
-        w.FrmEdit()->CmdPlay->click();
+        editPage(w)->playButton->click();
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void randomProgramText_data()
@@ -130,25 +132,25 @@ private slots:
     {
         QFETCH(QString, program);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.StartPose.fill(127);
-        w.Timer1()->setInterval(1);
-        w.RtbEdit()->setText(program);
+        MainWindow &w = f.start();
+        gradualMove(w).setStartPose(filledPose(127));
+        tickTimer(w)->setInterval(1);
+        programEditor(w)->setText(program);
         f.link.clear();
 
-        w.FrmEdit()->CmdPlay->click();
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QVERIFY(!w.Timer1()->Enabled());
+        editPage(w)->playButton->click();
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QVERIFY(!tickTimer(w)->isRunning());
 
-        w.RtbEdit()->setSelStart(100);
-        w.RtbEdit()->setSelLength(500);
-        const int start = w.RtbEdit()->SelStart();
-        const int length = w.RtbEdit()->SelLength();
-        w.FrmEdit()->CmdPlay->click();
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QCOMPARE(w.RtbEdit()->SelStart(), start);
-        QCOMPARE(w.RtbEdit()->SelLength(), length);
-        QVERIFY(!w.Timer1()->Enabled());
+        programEditor(w)->setSelectionStart(100);
+        programEditor(w)->setSelectionLength(500);
+        const int start = programEditor(w)->selectionStart();
+        const int length = programEditor(w)->selectionLength();
+        editPage(w)->playButton->click();
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QCOMPARE(programEditor(w)->selectionStart(), start);
+        QCOMPARE(programEditor(w)->selectionLength(), length);
+        QVERIFY(!tickTimer(w)->isRunning());
         QVERIFY(wellFormed(f.link));
     }
 
@@ -157,25 +159,25 @@ private slots:
     void textReplacedDuringRun()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.StartPose.fill(127);
-        w.Timer1()->setInterval(1);
-        w.RtbEdit()->setText(QStringLiteral("003,090\r\n127,005\r\n003,091\r\n127,005\r\n003,092\r\n"));
+        MainWindow &w = f.start();
+        gradualMove(w).setStartPose(filledPose(127));
+        tickTimer(w)->setInterval(1);
+        programEditor(w)->setText(QStringLiteral("003,090\r\n127,005\r\n003,091\r\n127,005\r\n003,092\r\n"));
         f.link.clear();
         bool replaced = false;
-        connect(w.Timer1(), &TickTimer::Timer, &w, [&] {
+        connect(tickTimer(w), &TickTimer::tick, &w, [&] {
             if (!replaced) {
                 replaced = true;
-                w.RtbEdit()->setText(QStringLiteral("\r"));
+                programEditor(w)->setText(QStringLiteral("\r"));
             }
         });
 
-        w.FrmEdit()->CmdPlay->click();
+        editPage(w)->playButton->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b ff035c"));
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("\r\n"));
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("\r\n"));
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void damagedSetupFile_data()
@@ -205,9 +207,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, refused);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Timer1()->setInterval(1);
-        w.Servo(3)->moveByUser(90);
+        MainWindow &w = f.start();
+        tickTimer(w)->setInterval(1);
+        servoSlider(w, 3)->moveByUser(90);
         const PanelPicture before(w);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("bad.pm2"));
         QVERIFY(writeAll(path, bytes));
@@ -220,12 +222,12 @@ private slots:
             QVERIFY(PanelPicture(w) == before);
         } else {
             QVERIFY(!refused);
-            QCOMPARE(w.windowTitle(), texts::Caption);
-            QVERIFY(!w.state.SetupChanged);
+            QCOMPARE(w.windowTitle(), application::WindowCaption);
+            QVERIFY(!channels(w).isChanged());
             QVERIFY(wellFormed(f.link));
             QVERIFY(f.link.writes().size() >= 16);
         }
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     // A folder where a file was expected: the load is refused, the save fails,
@@ -233,8 +235,8 @@ private slots:
     void folderChosenAsSetupFile()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(3)->moveByUser(90);
+        MainWindow &w = f.start();
+        servoSlider(w, 3)->moveByUser(90);
         const PanelPicture before(w);
         f.link.clear();
 
@@ -243,11 +245,11 @@ private slots:
         QVERIFY(PanelPicture(w) == before);
         QCOMPARE(w.windowTitle(), texts::OpenFailedCaption);
 
-        w.state.SetupChanged = true;
+        channels(w).setChanged(true);
         f.dialogs.answers.push_back(FileChoice{f.folder.path(), QStringLiteral("folder")});
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
         QCOMPARE(w.windowTitle(), texts::SaveFailedCaption);
-        QVERIFY(w.state.SetupChanged);
+        QVERIFY(channels(w).isChanged());
         QVERIFY(QFileInfo(f.folder.path()).isDir());
     }
 
@@ -264,14 +266,14 @@ private slots:
     {
         QFETCH(bool, removed);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const FixturePanel panel;
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         QVERIFY(writeAll(path, panel.bytes()));
         bool changed = false;
         // The names are set after the positions and limits: the file is
         // gone or different by then.
-        connect(w.TxtNameServo(0), &QLineEdit::textChanged, &w, [&] {
+        connect(servoNameBox(w, 0), &QLineEdit::textChanged, &w, [&] {
             if (changed)
                 return;
             changed = true;
@@ -285,13 +287,13 @@ private slots:
 
         QVERIFY(changed);
         for (int i = 0; i < 16; ++i) {
-            QCOMPARE(w.ScrLiMin(i)->value(), int(panel.lower[i]));
-            QCOMPARE(w.ScrLiMax(i)->value(), int(panel.upper[i]));
+            QCOMPARE(lowerLimitBar(w, i)->value(), int(panel.lower[i]));
+            QCOMPARE(upperLimitBar(w, i)->value(), int(panel.upper[i]));
         }
-        QCOMPARE(w.TxtNameServo(4)->text(), QStringLiteral("Shoulder"));
-        QCOMPARE(w.state.PoseMemory[19][7], quint8(9));
-        QCOMPARE(w.windowTitle(), texts::Caption);
-        QVERIFY(!w.state.SetupChanged);
+        QCOMPARE(servoNameBox(w, 4)->text(), QStringLiteral("Shoulder"));
+        QCOMPARE(poseMemories(w).memories()[19][7], quint8(9));
+        QCOMPARE(w.windowTitle(), application::WindowCaption);
+        QVERIFY(!channels(w).isChanged());
     }
 
     // Neither port ever opens: the window starts, moves, plays, loads and
@@ -301,23 +303,27 @@ private slots:
     {
         WindowFixture f;
         f.link.failingPorts = {1, 2};
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QVERIFY(!f.link.isOpen());
-        QVERIFY(!w.linkMessage()->text().isEmpty());
-        w.Timer1()->setInterval(1);
-        w.state.PauseTicks = 1;
-        w.state.StartPose.fill(127);
+        QVERIFY(!linkMessage(w)->text().isEmpty());
+        tickTimer(w)->setInterval(1);
+        motionClock(w).setPauseTicks(1);
+        gradualMove(w).setStartPose(filledPose(127));
 
-        w.Servo(3)->moveByUser(90);
-        w.ServoON(4)->click();
-        w.ScrServo(5)->setValue(w.ScrServo(5)->value() + 1);
-        w.state.PoseMemory[2][0] = 140;
-        w.TglPlay(2)->click();
-        w.RtbEdit()->setText(QStringLiteral("003,100\r\n127,002\r\n"));
-        w.FrmEdit()->CmdPlay->click();
-        w.OptComm1()->click();
-        w.OptComm2()->setEnabled(true);
-        w.OptComm2()->click();
+        servoSlider(w, 3)->moveByUser(90);
+        servoOnToggle(w, 4)->click();
+        nudgeBar(w, 5)->setValue(nudgeBar(w, 5)->value() + 1);
+        {
+            Pose pose = poseMemories(w).memory(2);
+            pose[0] = 140;
+            poseMemories(w).setMemory(2, pose);
+        }
+        memoryRecallToggle(w, 2)->click();
+        programEditor(w)->setText(QStringLiteral("003,100\r\n127,002\r\n"));
+        editPage(w)->playButton->click();
+        port1Button(w)->click();
+        port2Button(w)->setEnabled(true);
+        port2Button(w)->click();
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         FixturePanel panel;
         panel.port = 1;
@@ -327,10 +333,10 @@ private slots:
         QCOMPARE(f.link.writes(), QList<QByteArray>());
         QVERIFY(wellFormed(f.link));
         QVERIFY(!f.link.isOpen());
-        QCOMPARE(w.FrmEdit()->LblSending->text(), texts::EndStatus);
-        QVERIFY(!w.Timer1()->Enabled());
-        QCOMPARE(w.Servo(0)->Value(), 100.0);
-        QCOMPARE(int(w.state.CommPortNumber), 1);
+        QCOMPARE(editPage(w)->playerStatusLabel->text(), texts::EndStatus);
+        QVERIFY(!tickTimer(w)->isRunning());
+        QCOMPARE(servoSlider(w, 0)->position(), 100.0);
+        QCOMPARE(int(controllerLink(w).port()), 1);
     }
 };
 

@@ -19,12 +19,12 @@ private slots:
     void startupWithPort2Working()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QCOMPARE(f.link.wire(2), QStringLiteral("000000"));
         QCOMPARE(f.link.wire(1), QString());
-        QCOMPARE(w.state.CommPortNumber, 2);
-        QVERIFY(w.OptComm2()->isEnabled());
-        QVERIFY(w.OptComm2()->isChecked());
+        QCOMPARE(controllerLink(w).port(), 2);
+        QVERIFY(port2Button(w)->isEnabled());
+        QVERIFY(port2Button(w)->isChecked());
     }
 
     void startupFallsBackToPort1_data()
@@ -48,18 +48,18 @@ private slots:
         QFETCH(QList<Kind>, events);
         WindowFixture f;
         (port2Opens ? f.link.refusingPorts : f.link.failingPorts) = {2};
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QCOMPARE(f.link.kinds(), events);
         QCOMPARE(f.link.wire(1), onPort1);
-        QCOMPARE(w.state.CommPortNumber, 1);
+        QCOMPARE(controllerLink(w).port(), 1);
         QVERIFY(f.link.isOpen());
-        QVERIFY(w.OptComm2()->isChecked());
-        QVERIFY(!w.OptComm2()->isEnabled());
-        QVERIFY(w.OptComm1()->isEnabled());
-        QVERIFY(!w.OptComm1()->isChecked());
-        QVERIFY(w.linkMessage()->text().isEmpty());
-        QVERIFY(!w.linkMessage()->isVisible());
-        w.Servo(2)->moveByUser(100);
+        QVERIFY(port2Button(w)->isChecked());
+        QVERIFY(!port2Button(w)->isEnabled());
+        QVERIFY(port1Button(w)->isEnabled());
+        QVERIFY(!port1Button(w)->isChecked());
+        QVERIFY(linkMessage(w)->text().isEmpty());
+        QVERIFY(!linkMessage(w)->isVisible());
+        servoSlider(w, 2)->moveByUser(100);
         QCOMPARE(f.link.wire(1), onPort1 + QStringLiteral(" ff0264"));
     }
 
@@ -83,16 +83,16 @@ private slots:
         WindowFixture f;
         f.link.failingPorts = failing;
         f.link.refusingPorts = refusing;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QVERIFY(f.link.writes().isEmpty());
-        QVERIFY2(w.linkMessage()->text().contains(reasons), qPrintable(w.linkMessage()->text()));
-        QVERIFY(w.linkMessage()->isVisible());
-        QCOMPARE(w.state.CommPortNumber, 1);
-        QVERIFY(!w.OptComm2()->isEnabled());
+        QVERIFY2(linkMessage(w)->text().contains(reasons), qPrintable(linkMessage(w)->text()));
+        QVERIFY(linkMessage(w)->isVisible());
+        QCOMPARE(controllerLink(w).port(), 1);
+        QVERIFY(!port2Button(w)->isEnabled());
         // The panel stays usable; messages are dropped, not queued.
-        w.Servo(2)->moveByUser(100);
+        servoSlider(w, 2)->moveByUser(100);
         QVERIFY(f.link.writes().isEmpty());
-        QCOMPARE(w.LblPreloadServo(2)->text(), QStringLiteral("100"));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QStringLiteral("100"));
     }
 
     // The message appears when the link cannot be used, is replaced when a
@@ -102,8 +102,8 @@ private slots:
     {
         WindowFixture f;
         f.link.failingPorts = {1};
-        FrmProgram &w = f.start();
-        QLabel *message = w.linkMessage();
+        MainWindow &w = f.start();
+        QLabel *message = linkMessage(w);
         auto shows = [message](const QString &text) {
             return message->isVisible() && message->text().contains(text) ? QString() : message->text();
         };
@@ -113,24 +113,24 @@ private slots:
             const QString path = QDir(f.folder.path()).filePath(QStringLiteral("port%1.pm2").arg(port));
             QVERIFY(writeAll(path, panel.bytes()));
             f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
-            w.state.SetupChanged = false;
-            w.MenuOpen_Click();
+            channels(w).setChanged(false);
+            setupDocument(w).openSetup();
         };
         QVERIFY(!message->isVisible());
 
-        QTest::mouseClick(w.OptComm1(), Qt::LeftButton);
+        QTest::mouseClick(port1Button(w), Qt::LeftButton);
         QCOMPARE(shows(QStringLiteral("could not be opened (port 1 refused)")), QString());
-        QTest::mouseClick(w.OptComm2(), Qt::LeftButton);
+        QTest::mouseClick(port2Button(w), Qt::LeftButton);
         QVERIFY(message->text().isEmpty());
         QVERIFY(!message->isVisible());
         f.link.clear();
-        w.Servo(3)->moveByUser(30);
+        servoSlider(w, 3)->moveByUser(30);
         QCOMPARE(f.link.wire(2), QStringLiteral("ff031e"));
 
         f.link.refusingPorts = {2};
-        w.Servo(3)->moveByUser(31);
+        servoSlider(w, 3)->moveByUser(31);
         QCOMPARE(shows(QStringLiteral("was closed (port 2 takes nothing)")), QString());
-        QTest::mouseClick(w.OptComm1(), Qt::LeftButton);
+        QTest::mouseClick(port1Button(w), Qt::LeftButton);
         QCOMPARE(shows(QStringLiteral("could not be opened (port 1 refused)")), QString());
 
         f.link.refusingPorts.clear();
@@ -146,12 +146,12 @@ private slots:
     void linkMessageKeepsTheWindowSize()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QSize window = w.size();
         QCOMPARE(w.centralWidget()->size(), QSize(780, 510));
         f.link.failingPorts = {1};
-        QTest::mouseClick(w.OptComm1(), Qt::LeftButton);
-        QLabel *message = w.linkMessage();
+        QTest::mouseClick(port1Button(w), Qt::LeftButton);
+        QLabel *message = linkMessage(w);
         QVERIFY(message->isVisible());
         QCoreApplication::processEvents();
 
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(w.centralWidget()->size(), QSize(780, 510));
         QMenuBar *bar = w.menuBar();
         QCOMPARE(message->parentWidget(), bar);
-        const QRect help = bar->actionGeometry(w.MenuAyuda->menuAction());
+        const QRect help = bar->actionGeometry(named<QMenu>(w, QStringLiteral("helpMenu"))->menuAction());
         QVERIFY(!help.isEmpty() && bar->rect().contains(help));
         const auto *extension = bar->findChild<QWidget *>(QStringLiteral("qt_menubar_ext_button"));
         QVERIFY(!extension || !extension->isVisible());
@@ -179,9 +179,9 @@ private slots:
     {
         WindowFixture f;
         f.link.failingPorts = {1};
-        FrmProgram &w = f.start();
-        QTest::mouseClick(w.OptComm1(), Qt::LeftButton);
-        QLabel *message = w.linkMessage();
+        MainWindow &w = f.start();
+        QTest::mouseClick(port1Button(w), Qt::LeftButton);
+        QLabel *message = linkMessage(w);
         QVERIFY(message->isVisible());
 
         const QImage drawn = w.menuBar()->grab(message->geometry()).toImage();
@@ -232,19 +232,19 @@ private slots:
         WindowFixture f;
         if (port2Fails)
             f.link.failingPorts = {2};
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
         for (QChar c : clicks) {
-            QRadioButton *option = c == QLatin1Char('1') ? w.OptComm1() : w.OptComm2();
+            QRadioButton *option = c == QLatin1Char('1') ? port1Button(w) : port2Button(w);
             if (c == QLatin1Char('2'))
                 f.link.failingPorts.clear();
-            w.state.SetupChanged = false;
+            channels(w).setChanged(false);
             QTest::mouseClick(option, Qt::LeftButton);
         }
-        QCOMPARE(w.OptComm1()->isChecked(), clicks.endsWith(QLatin1Char('1')));
-        QCOMPARE(w.state.CommPortNumber, port);
+        QCOMPARE(port1Button(w)->isChecked(), clicks.endsWith(QLatin1Char('1')));
+        QCOMPARE(controllerLink(w).port(), port);
         QCOMPARE(f.link.port(), port);
-        QCOMPARE(w.state.SetupChanged, setupChanged);
+        QCOMPARE(channels(w).isChanged(), setupChanged);
         QCOMPARE(f.link.kinds(), events);
     }
 };

@@ -1,4 +1,4 @@
-// The live gradual move: what it sends through Servo_Change, which channels
+// The live gradual move: what it sends through sendPosition, which channels
 // it visits, and the clock it holds while it runs.
 #include <QtTest>
 
@@ -23,12 +23,12 @@ QList<int> sentTo(const RecordingLink &link, int channel)
 // ends with exactly one tick that brings the count to 0.
 struct PassCounter {
     int passes = 0;
-    explicit PassCounter(FrmProgram &w)
+    explicit PassCounter(MainWindow &w)
     {
-        w.state.PauseTicks = 1;
-        w.Timer1()->setInterval(1);
-        QObject::connect(w.Timer1(), &TickTimer::Timer, w.Timer1(), [this, &w] {
-            if (w.state.TickCountdown == 0)
+        motionClock(w).setPauseTicks(1);
+        tickTimer(w)->setInterval(1);
+        QObject::connect(tickTimer(w), &TickTimer::tick, tickTimer(w), [this, &w] {
+            if (motionClock(w).countdown() == 0)
                 ++passes;
         });
     }
@@ -42,22 +42,22 @@ private slots:
     void sendsEveryPassThroughServoChange()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(0)->moveByUser(130);
-        w.Servo(2)->moveByUser(125);
+        MainWindow &w = f.start();
+        servoSlider(w, 0)->moveByUser(130);
+        servoSlider(w, 2)->moveByUser(125);
         f.link.clear();
-        w.state.SetupChanged = false;
+        channels(w).setChanged(false);
 
-        w.state.StartPose.fill(127);
-        w.GoToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).goToStartPose();
 
         // Three passes, channels in order within each pass.
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff027d ff0080 ff027e ff007f ff027f"));
-        QCOMPARE(w.LblPreloadServo(0)->text(), QStringLiteral("127"));
-        QCOMPARE(w.LblPreloadServo(2)->text(), QStringLiteral("127"));
-        QCOMPARE(w.Servo(0)->Value(), 127.0);
-        QVERIFY(w.state.SetupChanged);
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(currentValueLabel(w, 0)->text(), QStringLiteral("127"));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QStringLiteral("127"));
+        QCOMPARE(servoSlider(w, 0)->position(), 127.0);
+        QVERIFY(channels(w).isChanged());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     // The partner is never visited and its own target is ignored, but its
@@ -65,41 +65,41 @@ private slots:
     void linkedPartnerFollowsAndCounts()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(0)->moveByUser(130);
-        w.Servo(1)->moveByUser(100);
-        w.TglLink(0)->setValue(true);
-        w.state.LinkOffset[0] = 0;
+        MainWindow &w = f.start();
+        servoSlider(w, 0)->moveByUser(130);
+        servoSlider(w, 1)->moveByUser(100);
+        linkToggle(w, 0)->setOn(true);
+        channels(w).setLinkOffset(0, 0);
         f.link.clear();
         PassCounter counter(w);
 
-        w.state.StartPose.fill(127);
-        w.GoToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).goToStartPose();
 
         QCOMPARE(counter.passes, 27);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff0181 ff0080 ff0180 ff007f ff017f"));
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     // Only an even channel leads a pair: an odd link toggle skips nothing.
     void oddLinkToggleSkipsNothing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(1)->moveByUser(129);
-        w.Servo(2)->moveByUser(129);
-        w.TglLink(1)->setValue(true);
+        MainWindow &w = f.start();
+        servoSlider(w, 1)->moveByUser(129);
+        servoSlider(w, 2)->moveByUser(129);
+        linkToggle(w, 1)->setOn(true);
         f.link.clear();
 
-        w.state.StartPose.fill(127);
-        w.GoToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).goToStartPose();
         QCOMPARE(f.link.wire(), QStringLiteral("ff0180 ff0280 ff017f ff027f"));
     }
 
     void nothingToMoveSendsNothingAndNeverYields()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
         bool otherEventRan = false;
         // Ends with this test, so the event that never ran cannot fire later
@@ -107,13 +107,13 @@ private slots:
         QObject thisTest;
         QTimer::singleShot(0, &thisTest, [&] { otherEventRan = true; });
 
-        w.state.StartPose.fill(127);
-        w.GoToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).goToStartPose();
 
         QCOMPARE(f.link.wire(), QString());
         QVERIFY(!otherEventRan);
-        QVERIFY(!w.Timer1()->Enabled());
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!tickTimer(w)->isRunning());
+        QVERIFY(!channels(w).isChanged());
     }
 
     // A start pose never recorded is all 0: every channel is driven down one
@@ -122,15 +122,15 @@ private slots:
     void unrecordedStartPoseDrivesToTheLowerBound()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
-        w.GoToStartPose();
+        gradualMove(w).goToStartPose();
         for (int i = 0; i < 16; ++i) {
             const QList<int> values = sentTo(f.link, i);
             QCOMPARE(values.size(), 127);
             QCOMPARE(values.first(), 126);
             QCOMPARE(values.mid(125), QList<int>({1, 1}));
-            QCOMPARE(w.LblPreloadServo(i)->text(), QStringLiteral("1"));
+            QCOMPARE(currentValueLabel(w, i)->text(), QStringLiteral("1"));
         }
         QCOMPARE(f.link.writes().size(), 16 * 127);
     }
@@ -152,15 +152,15 @@ private slots:
         QFETCH(QList<int>, sent);
         QLocale::setDefault(locale);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(0)->moveByUser(130);
-        w.Servo(3)->setValue(99.6);
-        w.Servo_Change(3);
+        MainWindow &w = f.start();
+        servoSlider(w, 0)->moveByUser(130);
+        servoSlider(w, 3)->setPosition(99.6);
+        channels(w).sendPosition(3);
         f.link.clear();
 
-        w.state.StartPose.fill(127);
-        w.state.StartPose[3] = 101;
-        w.GoToStartPose();
+        gradualMove(w).setStartPose(filledPose(127));
+        gradualMove(w).setStartPose(withPosition(gradualMove(w).startPose(), 3, 101));
+        gradualMove(w).goToStartPose();
         QLocale::setDefault(QLocale::c());
 
         QCOMPARE(sentTo(f.link, 3), sent);
@@ -172,29 +172,29 @@ private slots:
     void nestedMoveKeepsTheClockForTheOuterOne()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(0)->moveByUser(130);
-        w.TglMemo(1)->click();
-        w.Servo(0)->moveByUser(120);
+        MainWindow &w = f.start();
+        servoSlider(w, 0)->moveByUser(130);
+        memoryStoreToggle(w, 1)->click();
+        servoSlider(w, 0)->moveByUser(120);
         f.link.clear();
 
         bool clockOnDuringOuter = false;
         bool clockOnAfterInner = false;
         QTimer::singleShot(0, &w, [&] {
-            clockOnDuringOuter = w.Timer1()->Enabled();
-            w.TglPlay(1)->click();
-            clockOnAfterInner = w.Timer1()->Enabled();
+            clockOnDuringOuter = tickTimer(w)->isRunning();
+            memoryRecallToggle(w, 1)->click();
+            clockOnAfterInner = tickTimer(w)->isRunning();
         });
-        w.TglPlay(0)->click();
+        memoryRecallToggle(w, 0)->click();
 
         QVERIFY(clockOnDuringOuter);
         QVERIFY(clockOnAfterInner);
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
         QCOMPARE(sentTo(f.link, 0),
                  QList<int>({121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 122, 123, 124, 125, 126, 127}));
-        QCOMPARE(w.LblPreloadServo(0)->text(), QStringLiteral("127"));
-        QVERIFY(w.TglPlay(1)->Value());
-        QVERIFY(!w.TglPlay(0)->Value());
+        QCOMPARE(currentValueLabel(w, 0)->text(), QStringLiteral("127"));
+        QVERIFY(memoryRecallToggle(w, 1)->isOn());
+        QVERIFY(!memoryRecallToggle(w, 0)->isOn());
     }
 };
 

@@ -21,20 +21,20 @@ struct HelpFixture {
     HelpWindowEngine help;
     UrlOpener urls;
     QTemporaryDir folder;
-    std::unique_ptr<FrmProgram> window;
+    std::unique_ptr<MainWindow> window;
 
-    FrmProgram &start(const QString &helpFile)
+    MainWindow &start(const QString &helpFile)
     {
-        window = std::make_unique<FrmProgram>(Services{link, dialogs, help, urls, folder.path(), helpFile, [] {}});
+        window = std::make_unique<MainWindow>(Services{link, dialogs, help, urls, folder.path(), helpFile, [] {}});
         whenModalOpens([](QWidget *modal) { modal->close(); });
-        window->Form_Load();
+        window->start();
         return *window;
     }
 };
 
 // Presses F1 on the window and reports any modal box that the press opened
 // (closing it, so that the press returns).
-QString pressF1(FrmProgram &w)
+QString pressF1(MainWindow &w)
 {
     QString box;
     QTimer::singleShot(0, &w, [&box] {
@@ -61,17 +61,17 @@ private slots:
     void f1ShowsTheHelpFile()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(pressF1(w), QString());
-        QCOMPARE(f.help.shown, QStringList{QDir(f.folder.path()).filePath(QStringLiteral("pelmora2-help.html"))});
+        QCOMPARE(f.help.shown, QStringList{QDir(f.folder.path()).filePath(application::HelpFileName)});
     }
 
     void engineErrorIsShown()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.help.error = QStringLiteral("The help engine stopped.");
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::Critical;
@@ -85,7 +85,7 @@ private slots:
             }
             modal->close();
         });
-        w.MenuCable_Click();
+        action(w, "helpTopicsAction")->trigger();
 
         QCOMPARE(title, QStringLiteral("Pelmora2"));
         QCOMPARE(text, QStringLiteral("The help engine stopped."));
@@ -110,7 +110,7 @@ private slots:
         file.close();
 
         HelpFixture f;
-        FrmProgram &w = f.start(path);
+        MainWindow &w = f.start(path);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(pressF1(w), QString());
@@ -135,7 +135,7 @@ private slots:
     {
         HelpFixture f;
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("no-such-help.html"));
-        FrmProgram &w = f.start(path);
+        MainWindow &w = f.start(path);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(pressF1(w), QString());

@@ -32,10 +32,10 @@ Pose filled(std::uint8_t value)
 
 // The old-value labels of every channel set to their current values, so
 // that only the channels a case sets itself take part in a movement.
-void settleOldValues(FrmProgram &w)
+void settleOldValues(MainWindow &w)
 {
     for (int i = 0; i < 16; ++i)
-        w.LblPreloadValue(i)->setText(w.LblPreloadServo(i)->text());
+        oldValueLabel(w, i)->setText(currentValueLabel(w, i)->text());
 }
 
 // Channel 0's lines as "pass: line", the passes told apart by the pause
@@ -63,72 +63,72 @@ private slots:
     void insertValuesIntoEmptyProgramRecordsTheStartPose()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QCOMPARE(w.RtbEdit()->Text(), QString());
-        w.LblPreloadServo(15)->setText(QStringLiteral("3"));
+        MainWindow &w = f.start();
+        QCOMPARE(programEditor(w)->text(), QString());
+        currentValueLabel(w, 15)->setText(QStringLiteral("3"));
         f.link.clear();
 
-        w.Image7_Click();
+        insertTools(w).insertCurrentValues();
 
         QCOMPARE(f.link.wire(), QString());
         QString expected;
         for (int i = 0; i < 15; ++i)
             expected += QStringLiteral("%1,127\r\n").arg(i, 3, 10, QLatin1Char('0'));
         expected += QStringLiteral("015,003\r\n");
-        QCOMPARE(w.RtbEdit()->Text(), expected);
-        QCOMPARE(w.RtbEdit()->SelStart(), expected.size());
+        QCOMPARE(programEditor(w)->text(), expected);
+        QCOMPARE(programEditor(w)->selectionStart(), expected.size());
         Pose pose = filled(127);
         pose[15] = 3;
-        QCOMPARE(w.state.StartPose, pose);
-        QVERIFY(w.state.ProgramChanged);
-        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("127"));
-        QCOMPARE(w.LblPreloadValue(15)->text(), QStringLiteral("3"));
+        QCOMPARE(gradualMove(w).startPose(), pose);
+        QVERIFY(programDocument(w).isChanged());
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("127"));
+        QCOMPARE(oldValueLabel(w, 15)->text(), QStringLiteral("3"));
     }
 
     void insertValuesWritesOnlyChangedChannels()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(QStringLiteral("255,000\r\n'end"));
+        MainWindow &w = f.start();
+        programEditor(w)->setText(QStringLiteral("255,000\r\n'end"));
         settleOldValues(w);
-        w.LblPreloadValue(5)->setText(QStringLiteral("127  ")); // blanks count
-        w.Servo(3)->moveByUser(90);
-        w.RtbEdit()->setSelStart(9);
+        oldValueLabel(w, 5)->setText(QStringLiteral("127  ")); // blanks count
+        servoSlider(w, 3)->moveByUser(90);
+        programEditor(w)->setSelectionStart(9);
         f.link.clear();
 
-        w.Image7_Click();
+        insertTools(w).insertCurrentValues();
 
         QCOMPARE(f.link.wire(), QString());
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
-        QCOMPARE(w.LblPreloadValue(3)->text(), QStringLiteral("90"));
-        QCOMPARE(w.LblPreloadValue(5)->text(), QStringLiteral("127"));
-        QCOMPARE(w.state.StartPose, Pose{});
-        QVERIFY(w.state.ProgramChanged);
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
+        QCOMPARE(oldValueLabel(w, 3)->text(), QStringLiteral("90"));
+        QCOMPARE(oldValueLabel(w, 5)->text(), QStringLiteral("127"));
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
+        QVERIFY(programDocument(w).isChanged());
 
         // Nothing changed since: no line, and the flag keeps its value.
-        w.state.ProgramChanged = false;
-        w.Image7_Click();
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
-        QVERIFY(!w.state.ProgramChanged);
+        programDocument(w).setChanged(false);
+        insertTools(w).insertCurrentValues();
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
+        QVERIFY(!programDocument(w).isChanged());
     }
 
     // No value changed: no line goes in, yet the selection is deleted.
     void insertValuesWithoutChangeStillDeletesTheSelection()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(lines({"003,127", "004,001"}));
+        MainWindow &w = f.start();
+        programEditor(w)->setText(lines({"003,127", "004,001"}));
         settleOldValues(w);
-        w.RtbEdit()->setSelStart(0);
-        w.RtbEdit()->setSelLength(9);
-        w.state.ProgramChanged = false;
+        programEditor(w)->setSelectionStart(0);
+        programEditor(w)->setSelectionLength(9);
+        programDocument(w).setChanged(false);
 
-        w.Image7_Click();
+        insertTools(w).insertCurrentValues();
 
-        QCOMPARE(w.RtbEdit()->Text(), lines({"004,001"}));
-        QCOMPARE(w.RtbEdit()->SelStart(), 0);
-        QVERIFY(!w.state.ProgramChanged);
-        QCOMPARE(w.state.StartPose, Pose{});
+        QCOMPARE(programEditor(w)->text(), lines({"004,001"}));
+        QCOMPARE(programEditor(w)->selectionStart(), 0);
+        QVERIFY(!programDocument(w).isChanged());
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
     }
 
     // New Program empties the box and the old values: every channel gets its
@@ -136,15 +136,15 @@ private slots:
     void insertValuesAfterNewProgramWritesEveryChannel()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(3)->moveByUser(90);
-        w.Image7_Click();
-        w.state.SavedProgramText = w.RtbEdit()->Text();
-        w.state.ProgramChanged = false;
-        w.Servo(5)->moveByUser(60);
+        MainWindow &w = f.start();
+        servoSlider(w, 3)->moveByUser(90);
+        insertTools(w).insertCurrentValues();
+        programDocument(w).setSavedText(programEditor(w)->text());
+        programDocument(w).setChanged(false);
+        servoSlider(w, 5)->moveByUser(60);
 
-        w.EditNew_Click();
-        w.Image7_Click();
+        programDocument(w).newProgram();
+        insertTools(w).insertCurrentValues();
 
         Pose pose = filled(127);
         pose[3] = 90;
@@ -154,24 +154,24 @@ private slots:
             expected += QStringLiteral("%1,%2\r\n")
                             .arg(i, 3, 10, QLatin1Char('0'))
                             .arg(int(pose[std::size_t(i)]), 3, 10, QLatin1Char('0'));
-        QCOMPARE(w.RtbEdit()->Text(), expected);
-        QCOMPARE(w.state.StartPose, pose);
-        QVERIFY(w.state.ProgramChanged);
+        QCOMPARE(programEditor(w)->text(), expected);
+        QCOMPARE(gradualMove(w).startPose(), pose);
+        QVERIFY(programDocument(w).isChanged());
     }
 
     void insertValuesOverWholeSelectionIsNotAnEmptyProgram()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(QStringLiteral("003,127\r\n"));
+        MainWindow &w = f.start();
+        programEditor(w)->setText(QStringLiteral("003,127\r\n"));
         settleOldValues(w);
-        w.Servo(1)->moveByUser(200);
-        w.RtbEdit()->selectAll();
+        servoSlider(w, 1)->moveByUser(200);
+        programEditor(w)->selectAll();
 
-        w.Image7_Click();
+        insertTools(w).insertCurrentValues();
 
-        QCOMPARE(w.RtbEdit()->Text(), lines({"001,200"}));
-        QCOMPARE(w.state.StartPose, Pose{});
+        QCOMPARE(programEditor(w)->text(), lines({"001,200"}));
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
     }
 
     void valuesWithFractions_data()
@@ -198,14 +198,14 @@ private slots:
         QFETCH(int, startPose);
         QLocale::setDefault(locale);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(0)->setValue(value);
-        w.Servo_Change(0);
+        MainWindow &w = f.start();
+        servoSlider(w, 0)->setPosition(value);
+        channels(w).sendPosition(0);
 
-        w.Image7_Click();
+        insertTools(w).insertCurrentValues();
 
-        QCOMPARE(w.RtbEdit()->Text().left(9), line + QStringLiteral("\r\n"));
-        QCOMPARE(int(w.state.StartPose[0]), startPose);
+        QCOMPARE(programEditor(w)->text().left(9), line + QStringLiteral("\r\n"));
+        QCOMPARE(int(gradualMove(w).startPose()[0]), startPose);
     }
 
     void smoothMovementPasses_data()
@@ -237,47 +237,47 @@ private slots:
         QFETCH(QString, oldLabelAtEnd);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(QStringLiteral("'movement\r\n"));
-        w.RtbEdit()->setSelStart(11);
+        MainWindow &w = f.start();
+        programEditor(w)->setText(QStringLiteral("'movement\r\n"));
+        programEditor(w)->setSelectionStart(11);
         settleOldValues(w);
-        w.LblPreloadValue(0)->setText(old0);
-        w.LblPreloadServo(0)->setText(current0);
-        w.LblPreloadValue(1)->setText(old1);
-        w.LblPreloadServo(1)->setText(current1);
+        oldValueLabel(w, 0)->setText(old0);
+        currentValueLabel(w, 0)->setText(current0);
+        oldValueLabel(w, 1)->setText(old1);
+        currentValueLabel(w, 1)->setText(current1);
         // A pause line ends every pass, which tells the passes apart.
-        w.state.PauseTicks = 5;
+        motionClock(w).setPauseTicks(5);
         f.link.clear();
 
-        w.Image1_Click();
+        insertTools(w).insertSmoothMovement();
 
         QCOMPARE(f.link.wire(), QString());
-        const QString text = w.RtbEdit()->Text();
+        const QString text = programEditor(w)->text();
         QCOMPARE(int(text.count(QStringLiteral("127,005\r\n"))), passes);
         QCOMPARE(channelZeroByPass(text.mid(11)), channelZero);
-        QCOMPARE(w.LblPreloadValue(0)->text(), oldLabelAtEnd);
-        QVERIFY(w.state.ProgramChanged);
-        QCOMPARE(w.state.StartPose, Pose{});
+        QCOMPARE(oldValueLabel(w, 0)->text(), oldLabelAtEnd);
+        QVERIFY(programDocument(w).isChanged());
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
     }
 
     void smoothMovementWithoutPauseWritesNoPauseLines()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(QStringLiteral("x"));
-        w.RtbEdit()->setSelStart(1);
+        MainWindow &w = f.start();
+        programEditor(w)->setText(QStringLiteral("x"));
+        programEditor(w)->setSelectionStart(1);
         settleOldValues(w);
-        w.LblPreloadValue(0)->setText(QStringLiteral("100"));
-        w.LblPreloadServo(0)->setText(QStringLiteral("101"));
-        w.LblPreloadValue(1)->setText(QStringLiteral("100"));
-        w.LblPreloadServo(1)->setText(QStringLiteral("102"));
+        oldValueLabel(w, 0)->setText(QStringLiteral("100"));
+        currentValueLabel(w, 0)->setText(QStringLiteral("101"));
+        oldValueLabel(w, 1)->setText(QStringLiteral("100"));
+        currentValueLabel(w, 1)->setText(QStringLiteral("102"));
         // A linked partner gets its own lines all the same.
-        w.TglLink(0)->setValue(true);
+        linkToggle(w, 0)->setOn(true);
 
-        w.Image1_Click();
+        insertTools(w).insertSmoothMovement();
 
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("x") + lines({"000,101", "001,101", "000,101", "001,102"}));
-        QCOMPARE(w.LblPreloadValue(1)->text(), QStringLiteral("102"));
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("x") + lines({"000,101", "001,101", "000,101", "001,102"}));
+        QCOMPARE(oldValueLabel(w, 1)->text(), QStringLiteral("102"));
     }
 
     // A second click without moving a servo finishes, in one pass, the
@@ -285,85 +285,85 @@ private slots:
     void smoothMovementAgainFinishesWhatWasLeftShort()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         settleOldValues(w);
-        w.LblPreloadValue(0)->setText(QStringLiteral("100"));
-        w.LblPreloadServo(0)->setText(QStringLiteral("103"));
-        w.LblPreloadValue(1)->setText(QStringLiteral("100"));
-        w.LblPreloadServo(1)->setText(QStringLiteral("110"));
-        w.LblPreloadValue(2)->setText(QString());
-        w.LblPreloadServo(2)->setText(QStringLiteral("1"));
-        w.state.PauseTicks = 5;
-        w.Image1_Click();
-        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("102"));
-        QCOMPARE(w.LblPreloadValue(2)->text(), QString());
-        const QString first = w.RtbEdit()->Text();
+        oldValueLabel(w, 0)->setText(QStringLiteral("100"));
+        currentValueLabel(w, 0)->setText(QStringLiteral("103"));
+        oldValueLabel(w, 1)->setText(QStringLiteral("100"));
+        currentValueLabel(w, 1)->setText(QStringLiteral("110"));
+        oldValueLabel(w, 2)->setText(QString());
+        currentValueLabel(w, 2)->setText(QStringLiteral("1"));
+        motionClock(w).setPauseTicks(5);
+        insertTools(w).insertSmoothMovement();
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("102"));
+        QCOMPARE(oldValueLabel(w, 2)->text(), QString());
+        const QString first = programEditor(w)->text();
 
-        w.Image1_Click();
+        insertTools(w).insertSmoothMovement();
 
-        QCOMPARE(w.RtbEdit()->Text(), first + lines({"000,103", "002,001", "127,005"}));
-        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("103"));
-        QCOMPARE(w.LblPreloadValue(1)->text(), QStringLiteral("110"));
-        QCOMPARE(w.LblPreloadValue(2)->text(), QStringLiteral("1"));
+        QCOMPARE(programEditor(w)->text(), first + lines({"000,103", "002,001", "127,005"}));
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("103"));
+        QCOMPARE(oldValueLabel(w, 1)->text(), QStringLiteral("110"));
+        QCOMPARE(oldValueLabel(w, 2)->text(), QStringLiteral("1"));
     }
 
     void smoothMovementOverWholeSelectionRecordsTheStartPose()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(lines({"003,127"}));
+        MainWindow &w = f.start();
+        programEditor(w)->setText(lines({"003,127"}));
         settleOldValues(w);
-        w.LblPreloadServo(4)->setText(QStringLiteral("90"));
-        w.LblPreloadValue(4)->setText(QStringLiteral("90"));
-        w.state.ProgramChanged = false;
-        w.RtbEdit()->selectAll();
+        currentValueLabel(w, 4)->setText(QStringLiteral("90"));
+        oldValueLabel(w, 4)->setText(QStringLiteral("90"));
+        programDocument(w).setChanged(false);
+        programEditor(w)->selectAll();
 
-        w.Image1_Click();
+        insertTools(w).insertSmoothMovement();
 
         // Every old value equals its current one: no pass, no line.
-        QCOMPARE(w.RtbEdit()->Text(), QString());
+        QCOMPARE(programEditor(w)->text(), QString());
         Pose pose = filled(127);
         pose[4] = 90;
-        QCOMPARE(w.state.StartPose, pose);
-        QVERIFY(w.state.ProgramChanged);
+        QCOMPARE(gradualMove(w).startPose(), pose);
+        QVERIFY(programDocument(w).isChanged());
     }
 
     void smoothMovementUnderADecimalComma()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         settleOldValues(w);
-        w.Servo(0)->setValue(127.5);
-        w.Servo_Change(0);
-        QCOMPARE(w.LblPreloadServo(0)->text(), QStringLiteral("127,5"));
-        w.LblPreloadValue(0)->setText(QStringLiteral("125"));
+        servoSlider(w, 0)->setPosition(127.5);
+        channels(w).sendPosition(0);
+        QCOMPARE(currentValueLabel(w, 0)->text(), QStringLiteral("127,5"));
+        oldValueLabel(w, 0)->setText(QStringLiteral("125"));
 
-        w.Image1_Click();
+        insertTools(w).insertSmoothMovement();
 
         // The movement goes to the label read up to its comma; the start pose
         // keeps the fraction and rounds it.
-        QCOMPARE(w.RtbEdit()->Text(), lines({"000,126", "000,127"}));
-        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("127"));
-        QCOMPARE(int(w.state.StartPose[0]), 128);
+        QCOMPARE(programEditor(w)->text(), lines({"000,126", "000,127"}));
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("127"));
+        QCOMPARE(int(gradualMove(w).startPose()[0]), 128);
     }
 
     void smoothMovementAfterNewProgramStartsFromZero()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         for (int i = 1; i < 16; ++i)
-            w.LblPreloadServo(i)->setText(QString());
-        w.LblPreloadServo(0)->setText(QStringLiteral("3"));
+            currentValueLabel(w, i)->setText(QString());
+        currentValueLabel(w, 0)->setText(QStringLiteral("3"));
 
-        w.Image1_Click();
+        insertTools(w).insertSmoothMovement();
 
-        QCOMPARE(w.RtbEdit()->Text(), lines({"000,001", "000,002", "000,003"}));
-        QCOMPARE(w.LblPreloadValue(0)->text(), QStringLiteral("3"));
-        QCOMPARE(w.LblPreloadValue(1)->text(), QString());
+        QCOMPARE(programEditor(w)->text(), lines({"000,001", "000,002", "000,003"}));
+        QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("3"));
+        QCOMPARE(oldValueLabel(w, 1)->text(), QString());
         Pose pose{};
         pose[0] = 3;
-        QCOMPARE(w.state.StartPose, pose);
+        QCOMPARE(gradualMove(w).startPose(), pose);
     }
 
     void insertPause_data()
@@ -388,31 +388,31 @@ private slots:
         QFETCH(int, selLength);
         QFETCH(QString, result);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(text);
-        w.RtbEdit()->setSelStart(selStart);
-        w.RtbEdit()->setSelLength(selLength);
-        w.state.PauseTicks = std::int16_t(ticks);
-        w.state.ProgramChanged = false;
+        MainWindow &w = f.start();
+        programEditor(w)->setText(text);
+        programEditor(w)->setSelectionStart(selStart);
+        programEditor(w)->setSelectionLength(selLength);
+        motionClock(w).setPauseTicks(std::int16_t(ticks));
+        programDocument(w).setChanged(false);
         f.link.clear();
 
-        w.Image9_Click();
+        insertTools(w).insertPause();
 
         QCOMPARE(f.link.wire(), QString());
-        QCOMPARE(w.RtbEdit()->Text(), result);
-        QCOMPARE(w.RtbEdit()->SelLength(), 0);
-        QCOMPARE(w.RtbEdit()->SelStart(), selStart + 9);
-        QVERIFY(w.state.ProgramChanged);
+        QCOMPARE(programEditor(w)->text(), result);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QCOMPARE(programEditor(w)->selectionStart(), selStart + 9);
+        QVERIFY(programDocument(w).isChanged());
     }
 
     void pauseIntoEmptyProgramRecordsNoStartPose()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Image9_Click();
-        w.Image7_Click();
-        QCOMPARE(w.state.StartPose, Pose{});
-        QCOMPARE(w.RtbEdit()->Text().left(18), lines({"127,000", "000,127"}));
+        MainWindow &w = f.start();
+        insertTools(w).insertPause();
+        insertTools(w).insertCurrentValues();
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
+        QCOMPARE(programEditor(w)->text().left(18), lines({"127,000", "000,127"}));
     }
 
     // A tool whose lines would take the program past what a program file
@@ -425,25 +425,25 @@ private slots:
         QTest::addColumn<bool>("wholeSelected");
         QTest::addColumn<QString>("inserted");
         QTest::newRow("insert values, a byte too many")
-            << "Image7" << programOfBytes(LargestProgramBytes - 8) << false << QString();
+            << "insertValuesButton" << programOfBytes(LargestProgramBytes - 8) << false << QString();
         QTest::newRow("insert values, filling the last bytes")
-            << "Image7" << programOfBytes(LargestProgramBytes - 9) << false << lines({"003,090"});
+            << "insertValuesButton" << programOfBytes(LargestProgramBytes - 9) << false << lines({"003,090"});
         QTest::newRow("insert values over the whole of a full program")
-            << "Image7" << programOfBytes(LargestProgramBytes) << true << lines({"003,090"});
+            << "insertValuesButton" << programOfBytes(LargestProgramBytes) << true << lines({"003,090"});
         QTest::newRow("smooth movement, a line too many")
-            << "Image1" << programOfLines(MostProgramLines) << false << QString();
+            << "smoothMovementButton" << programOfLines(MostProgramLines) << false << QString();
         // From 127 down to 90: 37 lines, one a pass.
         QString movement;
         for (int value = 126; value >= 90; --value)
             movement += QStringLiteral("003,%1\r\n").arg(value, 3, 10, QLatin1Char('0'));
         QTest::newRow("smooth movement, a byte too many")
-            << "Image1" << programOfBytes(LargestProgramBytes - movement.size() + 1) << false << QString();
+            << "smoothMovementButton" << programOfBytes(LargestProgramBytes - movement.size() + 1) << false << QString();
         QTest::newRow("smooth movement, filling the last bytes")
-            << "Image1" << programOfBytes(LargestProgramBytes - movement.size()) << false << movement;
+            << "smoothMovementButton" << programOfBytes(LargestProgramBytes - movement.size()) << false << movement;
         QTest::newRow("insert pause, a line too many")
-            << "Image9" << programOfLines(MostProgramLines) << false << QString();
+            << "insertPauseButton" << programOfLines(MostProgramLines) << false << QString();
         QTest::newRow("insert pause, the last line")
-            << "Image9" << programOfLines(MostProgramLines - 1) << false << lines({"127,000"});
+            << "insertPauseButton" << programOfLines(MostProgramLines - 1) << false << lines({"127,000"});
     }
 
     void toolsStopAtTheLimit()
@@ -453,17 +453,17 @@ private slots:
         QFETCH(bool, wholeSelected);
         QFETCH(QString, inserted);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        ProgramEditor *editor = w.RtbEdit();
+        MainWindow &w = f.start();
+        ProgramEditor *editor = programEditor(w);
         editor->setText(program);
         settleOldValues(w);
-        w.Servo(3)->moveByUser(90);
-        editor->setSelStart(wholeSelected ? 0 : int(program.size()));
-        editor->setSelLength(wholeSelected ? int(program.size()) : 0);
+        servoSlider(w, 3)->moveByUser(90);
+        editor->setSelectionStart(wholeSelected ? 0 : int(program.size()));
+        editor->setSelectionLength(wholeSelected ? int(program.size()) : 0);
         QStringList oldValues;
         for (int i = 0; i < 16; ++i)
-            oldValues << w.LblPreloadValue(i)->text();
-        w.state.ProgramChanged = false;
+            oldValues << oldValueLabel(w, i)->text();
+        programDocument(w).setChanged(false);
         f.link.clear();
         QStringList said;
         whenModalOpens([&said](QWidget *modal) {
@@ -472,35 +472,35 @@ private slots:
             modal->close();
         });
 
-        w.FrmEdit()->findChild<QToolButton *>(tool)->click();
+        editPage(w)->findChild<QToolButton *>(tool)->click();
 
         QCOMPARE(f.link.wire(), QString());
         if (inserted.isEmpty()) {
             QCOMPARE(said, QStringList{QStringLiteral("Pelmora 2: The program would be larger than the editor holds "
                                                       "(1 MB or 100000 lines); nothing was inserted.")});
-            QVERIFY(editor->Text() == program);
-            QCOMPARE(editor->SelStart(), wholeSelected ? 0 : int(program.size()));
-            QCOMPARE(editor->SelLength(), wholeSelected ? int(program.size()) : 0);
+            QVERIFY(editor->text() == program);
+            QCOMPARE(editor->selectionStart(), wholeSelected ? 0 : int(program.size()));
+            QCOMPARE(editor->selectionLength(), wholeSelected ? int(program.size()) : 0);
             for (int i = 0; i < 16; ++i)
-                QCOMPARE(w.LblPreloadValue(i)->text(), oldValues[i]);
-            QVERIFY(!w.state.ProgramChanged);
+                QCOMPARE(oldValueLabel(w, i)->text(), oldValues[i]);
+            QVERIFY(!programDocument(w).isChanged());
         } else {
             QCOMPARE(said, QStringList());
-            QVERIFY(editor->Text() == (wholeSelected ? inserted : program + inserted));
-            QVERIFY(w.state.ProgramChanged);
+            QVERIFY(editor->text() == (wholeSelected ? inserted : program + inserted));
+            QVERIFY(programDocument(w).isChanged());
         }
-        QCOMPARE(w.state.StartPose, Pose{});
+        QCOMPARE(gradualMove(w).startPose(), Pose{});
     }
 
     void toolsLeaveTheClipboardAlone()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QApplication::clipboard()->setText(QStringLiteral("the user's own text"));
-        w.Image7_Click();
-        w.Servo(2)->moveByUser(140);
-        w.Image1_Click();
-        w.Image9_Click();
+        insertTools(w).insertCurrentValues();
+        servoSlider(w, 2)->moveByUser(140);
+        insertTools(w).insertSmoothMovement();
+        insertTools(w).insertPause();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's own text"));
     }
 };

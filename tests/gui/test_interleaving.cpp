@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "core/messages.h"
-#include "panel/frm_program_texts.h"
+#include "dialogs/application.h"
+#include "editor/program_texts.h"
+#include "setup/setup_texts.h"
 #include "setup_fixture.h"
 #include "support/panel_checks.h"
 #include "support/window_fixture.h"
@@ -69,7 +71,7 @@ const QList<std::pair<Operation, const char *>> Inner{
 
 struct Scene {
     WindowFixture f;
-    FrmProgram *w = nullptr;
+    MainWindow *w = nullptr;
     QString setupPath;
     QString savePath;
     QString programPath;
@@ -77,13 +79,15 @@ struct Scene {
     Scene()
     {
         w = &f.start();
-        w->Timer1()->setInterval(1);
-        w->state.StartPose.fill(127);
-        w->state.PauseTicks = 1;
-        w->state.PoseMemory[0][0] = 150;
-        w->state.PoseMemory[0][3] = 100;
-        w->RtbEdit()->setText(Program);
-        w->state.SavedProgramText = w->RtbEdit()->Text();
+        tickTimer(*w)->setInterval(1);
+        gradualMove(*w).setStartPose(filledPose(127));
+        motionClock(*w).setPauseTicks(1);
+        Pose first = poseMemories(*w).memory(0);
+        first[0] = 150;
+        first[3] = 100;
+        poseMemories(*w).setMemory(0, first);
+        programEditor(*w)->setText(Program);
+        programDocument(*w).setSavedText(programEditor(*w)->text());
         const QDir folder(f.folder.path());
         setupPath = folder.filePath(QStringLiteral("arm.pm2"));
         writeAll(setupPath, FixturePanel().bytes());
@@ -100,59 +104,59 @@ struct Scene {
         QPointer<QTimer> answer = whenModalOpens([](QWidget *modal) { modal->close(); });
         switch (op) {
         case Operation::Run:
-            w->FrmEdit()->CmdPlay->click();
+            editPage(*w)->playButton->click();
             break;
         case Operation::Recall:
-            w->TglPlay(0)->click();
+            memoryRecallToggle(*w, 0)->click();
             break;
         case Operation::LoadSetup:
             f.dialogs.answers.push_back(FileChoice{setupPath, QStringLiteral("arm.pm2")});
-            w->MenuOpen->trigger();
+            action(*w, "openSetupAction")->trigger();
             break;
         case Operation::SaveSetup:
             f.dialogs.answers.push_back(FileChoice{savePath, QStringLiteral("saved.pm2")});
-            w->MenuSave->trigger();
+            action(*w, "saveSetupAction")->trigger();
             break;
         case Operation::SwitchToPort1:
-            w->OptComm1()->click();
+            port1Button(*w)->click();
             break;
         case Operation::SwitchToPort2:
-            w->OptComm2()->click();
+            port2Button(*w)->click();
             break;
         case Operation::InsertValues:
-            w->FrmEdit()->Image7->click();
+            editPage(*w)->insertValuesButton->click();
             break;
         case Operation::SmoothMovement:
-            w->FrmEdit()->Image1->click();
+            editPage(*w)->smoothMovementButton->click();
             break;
         case Operation::InsertPause:
-            w->FrmEdit()->Image9->click();
+            editPage(*w)->insertPauseButton->click();
             break;
         case Operation::NewProgram:
-            w->FrmEdit()->EditNew->click();
+            editPage(*w)->newProgramButton->click();
             break;
         case Operation::OpenProgram:
             f.dialogs.answers.push_back(FileChoice{programPath, QStringLiteral("other.txt")});
-            w->FrmEdit()->EditOpen->click();
+            editPage(*w)->openProgramButton->click();
             break;
         case Operation::Exit:
-            w->MenuExit->trigger();
+            action(*w, "exitAction")->trigger();
             break;
         case Operation::CloseWindow:
             w->close();
             break;
         case Operation::NarrowLimit:
-            w->ScrLiMax(0)->setValue(100);
+            upperLimitBar(*w, 0)->setValue(100);
             break;
         case Operation::ToggleLink:
-            w->TglLink(0)->click();
+            linkToggle(*w, 0)->click();
             break;
         case Operation::Stop:
-            w->FrmEdit()->CmdStop->click();
+            editPage(*w)->stopButton->click();
             break;
         case Operation::PauseTwice:
-            w->FrmEdit()->CmdPause->click();
-            w->FrmEdit()->CmdPause->click();
+            editPage(*w)->pauseButton->click();
+            editPage(*w)->pauseButton->click();
             break;
         }
         delete answer.data();
@@ -171,7 +175,7 @@ struct Scene {
         if (outer == Operation::Run || outer == Operation::Recall) {
             auto ticks = std::make_shared<int>(0);
             auto connection = std::make_shared<QMetaObject::Connection>();
-            *connection = QObject::connect(w->Timer1(), &TickTimer::Timer, w, [this, ticks, connection, begin] {
+            *connection = QObject::connect(tickTimer(*w), &TickTimer::tick, w, [this, ticks, connection, begin] {
                 if (++*ticks != 3)
                     return;
                 QObject::disconnect(*connection);
@@ -207,7 +211,7 @@ private slots:
         QFETCH(Operation, outer);
         QFETCH(Operation, inner);
         Scene s;
-        FrmProgram &w = *s.w;
+        MainWindow &w = *s.w;
         bool started = false;
         s.startDuring(outer, inner, started);
 
@@ -215,22 +219,22 @@ private slots:
         // Let an inner operation that found nothing to wait on run now.
         QTRY_VERIFY(started);
 
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
         QVERIFY(wellFormed(s.f.link));
         const bool exited = inner == Operation::Exit || inner == Operation::CloseWindow;
         QCOMPARE(s.f.exits, exited ? 1 : 0);
-        QCOMPARE(s.f.link.port(), int(w.state.CommPortNumber));
+        QCOMPARE(s.f.link.port(), int(controllerLink(w).port()));
         QVERIFY(s.f.link.isOpen());
         if (isRun(outer) || isRun(inner)) {
-            const QString status = w.FrmEdit()->LblSending->text();
+            const QString status = editPage(w)->playerStatusLabel->text();
             QVERIFY2(status == texts::EndStatus || status == texts::StopStatus, qPrintable(status));
         }
         // The odd channel never leads a pair: a link toggled during a move
         // leaves channel 0 leading and channel 1 locked.
         if (inner == Operation::ToggleLink)
-            QVERIFY(!w.Servo(1)->isEnabled());
+            QVERIFY(!servoSlider(w, 1)->isEnabled());
         if (inner == Operation::NarrowLimit)
-            QVERIFY(w.Servo(0)->Value() <= 100);
+            QVERIFY(servoSlider(w, 0)->position() <= 100);
     }
 
     // A move started inside another one ends first; the outer move goes on
@@ -239,19 +243,23 @@ private slots:
     void nestedMovesEachReachTheirTargets()
     {
         Scene alone;
-        alone.w->TglPlay(0)->click();
+        memoryRecallToggle(*alone.w, 0)->click();
         Scene s;
-        FrmProgram &w = *s.w;
-        w.state.PoseMemory[1].fill(127);
-        w.state.PoseMemory[1][5] = 140;
-        QTimer::singleShot(3, &w, [&w] { w.TglPlay(1)->click(); });
+        MainWindow &w = *s.w;
+        poseMemories(w).setMemory(1, filledPose(127));
+        {
+            Pose pose = poseMemories(w).memory(1);
+            pose[5] = 140;
+            poseMemories(w).setMemory(1, pose);
+        }
+        QTimer::singleShot(3, &w, [&w] { memoryRecallToggle(w, 1)->click(); });
 
-        w.TglPlay(0)->click();
+        memoryRecallToggle(w, 0)->click();
 
-        QCOMPARE(w.Servo(0)->Value(), alone.w->Servo(0)->Value());
-        QCOMPARE(w.Servo(3)->Value(), alone.w->Servo(3)->Value());
-        QCOMPARE(w.Servo(5)->Value(), 140.0);
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(servoSlider(w, 0)->position(), servoSlider(*alone.w, 0)->position());
+        QCOMPARE(servoSlider(w, 3)->position(), servoSlider(*alone.w, 3)->position());
+        QCOMPARE(servoSlider(w, 5)->position(), 140.0);
+        QVERIFY(!tickTimer(w)->isRunning());
         QVERIFY(wellFormed(s.f.link));
     }
 
@@ -268,18 +276,18 @@ private slots:
     {
         QFETCH(bool, secondChoiceIsPort2);
         Scene s;
-        FrmProgram &w = *s.w;
+        MainWindow &w = *s.w;
         QTimer::singleShot(0, &w, [&] {
             if (secondChoiceIsPort2)
-                w.OptComm2()->click();
+                port2Button(w)->click();
             else
-                w.OptComm1()->click();
+                port1Button(w)->click();
         });
 
-        w.OptComm1()->click();
+        port1Button(w)->click();
 
         const int chosen = secondChoiceIsPort2 ? 2 : 1;
-        QCOMPARE(int(w.state.CommPortNumber), chosen);
+        QCOMPARE(int(controllerLink(w).port()), chosen);
         QCOMPARE(s.f.link.port(), chosen);
         QVERIFY(s.f.link.isOpen());
     }
@@ -290,23 +298,23 @@ private slots:
     void changeAfterItsSectionWasSavedIsNotLost()
     {
         Scene s;
-        FrmProgram &w = *s.w;
-        w.state.SetupChanged = false;
+        MainWindow &w = *s.w;
+        channels(w).setChanged(false);
         // Moves channel 3 one step at every yield of the save.
         QTimer nudge;
         nudge.setInterval(0);
-        connect(&nudge, &QTimer::timeout, &w, [&w] { w.Servo(3)->moveByUser(int(w.Servo(3)->Value()) + 1); });
+        connect(&nudge, &QTimer::timeout, &w, [&w] { servoSlider(w, 3)->moveByUser(int(servoSlider(w, 3)->position()) + 1); });
         nudge.start();
         s.f.dialogs.answers.push_back(FileChoice{s.savePath, QStringLiteral("saved.pm2")});
 
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
         nudge.stop();
 
         const QByteArray saved = readAll(s.savePath);
         QCOMPARE(saved.size(), 1314);
         const double savedPosition = qFromLittleEndian<double>(saved.constData() + 2 + 8 * 3);
-        QVERIFY(savedPosition != w.Servo(3)->Value());
-        QVERIFY(w.state.SetupChanged);
+        QVERIFY(savedPosition != servoSlider(w, 3)->position());
+        QVERIFY(channels(w).isChanged());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora :    saved.pm2"));
     }
 
@@ -314,14 +322,14 @@ private slots:
     void quietSaveClearsTheChange()
     {
         Scene s;
-        FrmProgram &w = *s.w;
-        w.Servo(3)->moveByUser(90);
-        QVERIFY(w.state.SetupChanged);
+        MainWindow &w = *s.w;
+        servoSlider(w, 3)->moveByUser(90);
+        QVERIFY(channels(w).isChanged());
         s.f.dialogs.answers.push_back(FileChoice{s.savePath, QStringLiteral("saved.pm2")});
 
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
 
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!channels(w).isChanged());
         QCOMPARE(qFromLittleEndian<double>(readAll(s.savePath).constData() + 2 + 8 * 3), 90.0);
     }
 
@@ -338,14 +346,14 @@ private slots:
     {
         QFETCH(bool, changedBefore);
         Scene s;
-        FrmProgram &w = *s.w;
-        w.state.SetupChanged = changedBefore;
+        MainWindow &w = *s.w;
+        channels(w).setChanged(changedBefore);
         // A folder in place of the file: the write fails.
         s.f.dialogs.answers.push_back(FileChoice{s.f.folder.path(), QStringLiteral("folder")});
 
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
 
-        QCOMPARE(w.state.SetupChanged, changedBefore);
+        QCOMPARE(channels(w).isChanged(), changedBefore);
         QCOMPARE(w.windowTitle(), texts::SaveFailedCaption);
     }
 };

@@ -15,10 +15,10 @@ constexpr int channel = 3;
 
 // Runs moves such as "max=120 min-": "=v" drags the thumb to v, "-" and "+"
 // click the left and right arrows.
-void moveBars(FrmProgram &w, const QString &moves)
+void moveBars(MainWindow &w, const QString &moves)
 {
     for (const QString &move : moves.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        QScrollBar *bar = move.startsWith(QLatin1String("max")) ? w.ScrLiMax(channel) : w.ScrLiMin(channel);
+        QScrollBar *bar = move.startsWith(QLatin1String("max")) ? upperLimitBar(w, channel) : lowerLimitBar(w, channel);
         const QString how = move.mid(3);
         if (how == QLatin1String("-"))
             bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -29,24 +29,24 @@ void moveBars(FrmProgram &w, const QString &moves)
     }
 }
 
-void startWith(FrmProgram &w, int lower, int upper, double slider)
+void startWith(MainWindow &w, int lower, int upper, double slider)
 {
-    w.ScrLiMax(channel)->setValue(upper);
-    w.ScrLiMin(channel)->setValue(lower);
-    w.Servo(channel)->setValue(slider);
-    w.state.SetupChanged = false;
+    upperLimitBar(w, channel)->setValue(upper);
+    lowerLimitBar(w, channel)->setValue(lower);
+    servoSlider(w, channel)->setPosition(slider);
+    channels(w).setChanged(false);
 }
 
 // Both bars, their labels and the slider's bounds agree on the limits.
-void verifyChannel(const FrmProgram &w, int lower, int upper, double slider)
+void verifyChannel(const MainWindow &w, int lower, int upper, double slider)
 {
-    QCOMPARE(w.ScrLiMin(channel)->value(), lower);
-    QCOMPARE(w.ScrLiMax(channel)->value(), upper);
-    QCOMPARE(w.LblMin(channel)->text(), QString::number(lower));
-    QCOMPARE(w.LblMax(channel)->text(), QString::number(upper));
-    QCOMPARE(w.Servo(channel)->Min(), lower);
-    QCOMPARE(w.Servo(channel)->Max(), upper);
-    QCOMPARE(w.Servo(channel)->Value(), slider);
+    QCOMPARE(lowerLimitBar(w, channel)->value(), lower);
+    QCOMPARE(upperLimitBar(w, channel)->value(), upper);
+    QCOMPARE(lowerLimitLabel(w, channel)->text(), QString::number(lower));
+    QCOMPARE(upperLimitLabel(w, channel)->text(), QString::number(upper));
+    QCOMPARE(servoSlider(w, channel)->minimum(), lower);
+    QCOMPARE(servoSlider(w, channel)->maximum(), upper);
+    QCOMPARE(servoSlider(w, channel)->position(), slider);
 }
 
 } // namespace
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, wire);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         startWith(w, lower, upper, slider);
         f.link.clear();
 
@@ -112,7 +112,7 @@ private slots:
 
         QCOMPARE(f.link.wire(), wire);
         verifyChannel(w, endLower, endUpper, endSlider);
-        QVERIFY(w.state.SetupChanged);
+        QVERIFY(channels(w).isChanged());
     }
 
     // The real pointer on the bars at their size on the page. The default
@@ -167,8 +167,8 @@ private slots:
 
         NarrowArrowStyle narrow;
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QScrollBar &bar = upperBar ? *w.ScrLiMax(channel) : *w.ScrLiMin(channel);
+        MainWindow &w = f.start();
+        QScrollBar &bar = upperBar ? *upperLimitBar(w, channel) : *lowerLimitBar(w, channel);
         if (narrowArrows)
             bar.setStyle(&narrow);
         startWith(w, lower, upper, slider);
@@ -222,15 +222,15 @@ private slots:
         QFETCH(QString, wire);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         startWith(w, 100, 150, 149.0);
-        w.MenuSetup_Click();
+        action(w, "setupPageAction")->trigger();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QWidget *before = upperBar ? w.ScrLiMin(channel - 1) : w.ScrLiMax(channel);
+        QWidget *before = upperBar ? lowerLimitBar(w, channel - 1) : upperLimitBar(w, channel);
         before->setFocus();
         QTest::keyClick(before, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), upperBar ? w.ScrLiMax(channel) : w.ScrLiMin(channel));
+        QCOMPARE(QApplication::focusWidget(), upperBar ? upperLimitBar(w, channel) : lowerLimitBar(w, channel));
         f.link.clear();
 
         postKeys(*QApplication::focusWidget(), Qt::Key(key), presses);
@@ -245,20 +245,20 @@ private slots:
     void tabRoundTheWindowReachesEveryBar()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.MenuSetup_Click();
+        MainWindow &w = f.start();
+        action(w, "setupPageAction")->trigger();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Servo(0)->setFocus();
+        servoSlider(w, 0)->setFocus();
 
         const QList<QWidget *> round = tabRound();
-        QCOMPARE(round.last(), w.Servo(0));
+        QCOMPARE(round.last(), servoSlider(w, 0));
         for (int i = 0; i < 16; ++i) {
-            for (QWidget *bar : {static_cast<QWidget *>(w.ScrServo(i)), static_cast<QWidget *>(w.ScrLiMax(i)),
-                                 static_cast<QWidget *>(w.ScrLiMin(i))})
+            for (QWidget *bar : {static_cast<QWidget *>(nudgeBar(w, i)), static_cast<QWidget *>(upperLimitBar(w, i)),
+                                 static_cast<QWidget *>(lowerLimitBar(w, i))})
                 QVERIFY2(round.count(bar) == 1, qPrintable(bar->objectName()));
-            QCOMPARE(round.indexOf(w.ScrServo(i)), round.indexOf(w.Servo(i)) + 1);
-            QCOMPARE(round.indexOf(w.ScrLiMin(i)), round.indexOf(w.ScrLiMax(i)) + 1);
+            QCOMPARE(round.indexOf(nudgeBar(w, i)), round.indexOf(servoSlider(w, i)) + 1);
+            QCOMPARE(round.indexOf(lowerLimitBar(w, i)), round.indexOf(upperLimitBar(w, i)) + 1);
         }
     }
 
@@ -266,8 +266,8 @@ private slots:
     void noMenuOffersTheEnds()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        for (QScrollBar *bar : {w.ScrLiMax(channel), w.ScrLiMin(channel), w.ScrServo(channel)}) {
+        MainWindow &w = f.start();
+        for (QScrollBar *bar : {upperLimitBar(w, channel), lowerLimitBar(w, channel), nudgeBar(w, channel)}) {
             bool menuShown = false;
             QTimer::singleShot(50, bar, [&menuShown] {
                 if (QWidget *menu = QApplication::activePopupWidget()) {
@@ -287,23 +287,23 @@ private slots:
     void boundsHoldTheUsersSlider()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         moveBars(w, QStringLiteral("max=150 min=100"));
         f.link.clear();
-        w.Servo(channel)->moveByUser(200);
-        w.Servo(channel)->moveByUser(20);
+        servoSlider(w, channel)->moveByUser(200);
+        servoSlider(w, channel)->moveByUser(20);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0396 ff0364"));
     }
 
     void pullInOfAMasterDrivesItsPartner()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(2)->setValue(140);
-        w.Servo(3)->setValue(150);
-        w.TglLink(2)->click();
+        MainWindow &w = f.start();
+        servoSlider(w, 2)->setPosition(140);
+        servoSlider(w, 3)->setPosition(150);
+        linkToggle(w, 2)->click();
         f.link.clear();
-        w.ScrLiMax(2)->setValue(120);
+        upperLimitBar(w, 2)->setValue(120);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0278 ff0382"));
     }
 
@@ -312,12 +312,12 @@ private slots:
     void switchedOffChannelIsStillPulledIn()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.ServoON(channel)->click();
+        MainWindow &w = f.start();
+        servoOnToggle(w, channel)->click();
         f.link.clear();
-        w.ScrLiMax(channel)->setValue(100);
+        upperLimitBar(w, channel)->setValue(100);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0364"));
-        QVERIFY(!w.ScrLiMax(channel)->isEnabled());
+        QVERIFY(!upperLimitBar(w, channel)->isEnabled());
     }
 };
 

@@ -12,11 +12,11 @@ private slots:
     void showsTheStartOutsideEditing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QLineEdit *memo = w.TxtNameMemo(3);
-        QLineEdit *servo = w.TxtNameServo(12);
+        QLineEdit *memo = memoryNameBox(w, 3);
+        QLineEdit *servo = servoNameBox(w, 12);
 
         // Set from code while not focused, as a setup load does.
         servo->setText(QStringLiteral("Shoulder"));
@@ -32,7 +32,7 @@ private slots:
         QTest::keyClick(memo, Qt::Key_Tab);
         QVERIFY(!memo->hasFocus());
         QCOMPARE(memo->cursorPosition(), 0);
-        QVERIFY(w.state.SetupChanged);
+        QVERIFY(channels(w).isChanged());
     }
 };
 

@@ -13,23 +13,23 @@ namespace {
 
 constexpr int channel = 4;
 
-void clickRight(FrmProgram &w)
+void clickRight(MainWindow &w)
 {
-    w.ScrServo(channel)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    nudgeBar(w, channel)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
 }
 
-void clickLeft(FrmProgram &w)
+void clickLeft(MainWindow &w)
 {
-    w.ScrServo(channel)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    nudgeBar(w, channel)->triggerAction(QAbstractSlider::SliderSingleStepSub);
 }
 
 // Puts the bar at a value without running its handler, as a run of earlier
 // changes would have left it.
-void placeBar(FrmProgram &w, int bar, int recorded)
+void placeBar(MainWindow &w, int bar, int recorded)
 {
-    const QSignalBlocker quiet(w.ScrServo(channel));
-    w.ScrServo(channel)->setValue(bar);
-    w.state.NudgeBarLast[channel] = std::int16_t(recorded);
+    const QSignalBlocker quiet(nudgeBar(w, channel));
+    nudgeBar(w, channel)->setValue(bar);
+    channels(w).setRememberedNudgeBar(channel, std::int16_t(recorded));
 }
 
 QString repeated(const QString &message, int times)
@@ -96,11 +96,11 @@ private slots:
         QFETCH(QString, wire);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.ScrLiMax(channel)->setValue(upper);
-        w.Servo(channel)->setValue(slider);
+        MainWindow &w = f.start();
+        upperLimitBar(w, channel)->setValue(upper);
+        servoSlider(w, channel)->setPosition(slider);
         placeBar(w, bar, recorded);
-        w.state.SetupChanged = false;
+        channels(w).setChanged(false);
         f.link.clear();
 
         for (const QString &move : moves.split(QLatin1Char(' '))) {
@@ -109,14 +109,14 @@ private slots:
             else if (move == QLatin1String("-"))
                 clickLeft(w);
             else
-                w.ScrServo(channel)->setValue(move.toInt());
+                nudgeBar(w, channel)->setValue(move.toInt());
         }
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.Servo(channel)->Value(), endSlider);
-        QCOMPARE(w.ScrServo(channel)->value(), endBar);
-        QCOMPARE(w.state.NudgeBarLast[channel], std::int16_t(endBar));
-        QVERIFY(w.state.SetupChanged);
+        QCOMPARE(servoSlider(w, channel)->position(), endSlider);
+        QCOMPARE(nudgeBar(w, channel)->value(), endBar);
+        QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(endBar));
+        QVERIFY(channels(w).isChanged());
     }
 
     // From the bar at 500 with 500 recorded: 500 clicks right (or 490 left)
@@ -137,23 +137,23 @@ private slots:
         QFETCH(int, lastBar);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         placeBar(w, 500, 500);
         const auto click = [&] { right ? clickRight(w) : clickLeft(w); };
         f.link.clear();
         for (int n = 0; n < steps; ++n)
             click();
         QCOMPARE(f.link.writes().size(), steps);
-        QCOMPARE(w.ScrServo(channel)->value(), lastBar);
-        QCOMPARE(w.state.NudgeBarLast[channel], std::int16_t(lastBar));
+        QCOMPARE(nudgeBar(w, channel)->value(), lastBar);
+        QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(lastBar));
 
         // The clicks ran the servo into its bound; give it room for the last one.
-        w.Servo(channel)->setValue(127);
+        servoSlider(w, channel)->setPosition(127);
         f.link.clear();
         click();
         QCOMPARE(f.link.wire(), repeated(QStringLiteral("ff047f"), 2));
-        QCOMPARE(w.Servo(channel)->Value(), 127.0);
-        QCOMPARE(w.ScrServo(channel)->value(), 500);
+        QCOMPARE(servoSlider(w, channel)->position(), 127.0);
+        QCOMPARE(nudgeBar(w, channel)->value(), 500);
 
         // The click after that is an ordinary step again.
         f.link.clear();
@@ -201,8 +201,8 @@ private slots:
 
         NarrowArrowStyle narrow;
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QScrollBar &bar = *w.ScrServo(channel);
+        MainWindow &w = f.start();
+        QScrollBar &bar = *nudgeBar(w, channel);
         if (narrowArrows)
             bar.setStyle(&narrow);
         placeBar(w, 500, 500);
@@ -212,10 +212,10 @@ private slots:
         QTest::qWait(pastRepeatDelayMs);
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.Servo(channel)->Value(), endSlider);
-        QCOMPARE(w.LblPreloadServo(channel)->text(), QString::number(endSlider));
+        QCOMPARE(servoSlider(w, channel)->position(), endSlider);
+        QCOMPARE(currentValueLabel(w, channel)->text(), QString::number(endSlider));
         QCOMPARE(bar.value(), endBar);
-        QCOMPARE(w.state.NudgeBarLast[channel], std::int16_t(endBar));
+        QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(endBar));
     }
 
     // The keyboard: Tab reaches the bar from its slider, and each arrow key,
@@ -250,34 +250,34 @@ private slots:
         QFETCH(QString, wire);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         placeBar(w, bar, bar);
-        w.Servo(channel)->setFocus();
-        QTest::keyClick(w.Servo(channel), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w.ScrServo(channel));
+        servoSlider(w, channel)->setFocus();
+        QTest::keyClick(servoSlider(w, channel), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), nudgeBar(w, channel));
         f.link.clear();
 
         postKeys(*QApplication::focusWidget(), Qt::Key(key), presses);
         deliverPosted();
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.Servo(channel)->Value(), endSlider);
-        QCOMPARE(w.ScrServo(channel)->value(), endBar);
-        QCOMPARE(w.state.NudgeBarLast[channel], std::int16_t(endBar));
+        QCOMPARE(servoSlider(w, channel)->position(), endSlider);
+        QCOMPARE(nudgeBar(w, channel)->value(), endBar);
+        QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(endBar));
     }
 
     // A click on an arrow gives the bar the focus, as Tab does; the keys then step it.
     void clickGivesTheFocus()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QScrollBar &bar = *w.ScrServo(channel);
+        QScrollBar &bar = *nudgeBar(w, channel);
         placeBar(w, 500, 500);
-        w.TxtNameServo(channel)->setFocus();
+        servoNameBox(w, channel)->setFocus();
         f.link.clear();
 
         QTest::mouseClick(&bar, Qt::LeftButton, {}, partRect(bar, QStyle::SC_ScrollBarAddLine).center());
@@ -289,9 +289,9 @@ private slots:
     void reCentringDrivesTheLinkedPartnerTwice()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(5)->setValue(137);
-        w.TglLink(channel)->click();
+        MainWindow &w = f.start();
+        servoSlider(w, 5)->setPosition(137);
+        linkToggle(w, channel)->click();
         placeBar(w, 1000, 1000);
         f.link.clear();
         clickRight(w);

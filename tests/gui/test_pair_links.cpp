@@ -30,21 +30,21 @@ private slots:
         QFETCH(int, offset);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(2)->setValue(master);
-        w.Servo(3)->setValue(partner);
+        MainWindow &w = f.start();
+        servoSlider(w, 2)->setPosition(master);
+        servoSlider(w, 3)->setPosition(partner);
         f.link.clear();
 
-        QTest::mouseClick(w.TglLink(2), Qt::LeftButton);
+        QTest::mouseClick(linkToggle(w, 2), Qt::LeftButton);
 
-        QCOMPARE(w.state.LinkOffset[2], std::int16_t(offset));
+        QCOMPARE(channels(w).linkOffset(2), std::int16_t(offset));
         QVERIFY(f.link.writes().isEmpty());
-        QCOMPARE(w.Servo(3)->Value(), partner);
-        QVERIFY(!w.TglInv(2)->isHidden());
-        QCOMPARE(w.TglInv(2)->text(), QStringLiteral("Normal"));
+        QCOMPARE(servoSlider(w, 3)->position(), partner);
+        QVERIFY(!invertToggle(w, 2)->isHidden());
+        QCOMPARE(invertToggle(w, 2)->text(), QStringLiteral("Normal"));
         QVERIFY(allEnabled(w, 3, false));
         QVERIFY(allEnabled(w, 2, true));
-        QVERIFY(w.state.SetupChanged);
+        QVERIFY(channels(w).isChanged());
     }
 
     void linkedPairFollows_data()
@@ -64,26 +64,26 @@ private slots:
         QFETCH(double, partner);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(2)->setValue(100);
-        w.Servo(3)->setValue(120);
-        w.TglLink(2)->click();
+        MainWindow &w = f.start();
+        servoSlider(w, 2)->setPosition(100);
+        servoSlider(w, 3)->setPosition(120);
+        linkToggle(w, 2)->click();
         f.link.clear();
-        w.state.SetupChanged = false;
+        channels(w).setChanged(false);
         if (invert) {
-            w.TglInv(2)->click();
+            invertToggle(w, 2)->click();
             // Inverting moves nothing and sends nothing.
             QVERIFY(f.link.writes().isEmpty());
-            QCOMPARE(w.Servo(3)->Value(), 120.0);
-            QCOMPARE(w.TglInv(2)->text(), QStringLiteral("Invert"));
-            QVERIFY(w.state.SetupChanged);
+            QCOMPARE(servoSlider(w, 3)->position(), 120.0);
+            QCOMPARE(invertToggle(w, 2)->text(), QStringLiteral("Invert"));
+            QVERIFY(channels(w).isChanged());
         }
 
-        w.Servo(2)->moveByUser(110);
+        servoSlider(w, 2)->moveByUser(110);
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.Servo(3)->Value(), partner);
-        QVERIFY(!w.Servo(3)->isEnabled());
+        QCOMPARE(servoSlider(w, 3)->position(), partner);
+        QVERIFY(!servoSlider(w, 3)->isEnabled());
     }
 
     void unlinking_data()
@@ -100,30 +100,30 @@ private slots:
         QFETCH(QString, wire);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(2)->setValue(100);
-        w.Servo(3)->setValue(120);
+        MainWindow &w = f.start();
+        servoSlider(w, 2)->setPosition(100);
+        servoSlider(w, 3)->setPosition(120);
         if (!partnerOn)
-            w.ServoON(3)->click();
-        w.TglLink(2)->click();
-        w.TglInv(2)->click();
+            servoOnToggle(w, 3)->click();
+        linkToggle(w, 2)->click();
+        invertToggle(w, 2)->click();
         f.link.clear();
-        w.state.SetupChanged = false;
+        channels(w).setChanged(false);
 
-        QTest::mouseClick(w.TglLink(2), Qt::LeftButton);
+        QTest::mouseClick(linkToggle(w, 2), Qt::LeftButton);
 
         QCOMPARE(f.link.wire(), wire);
-        QVERIFY(w.TglInv(2)->isHidden());
-        QVERIFY(w.TglInv(2)->Value());
-        QCOMPARE(w.TglInv(2)->text(), QStringLiteral("Invert"));
+        QVERIFY(invertToggle(w, 2)->isHidden());
+        QVERIFY(invertToggle(w, 2)->isOn());
+        QCOMPARE(invertToggle(w, 2)->text(), QStringLiteral("Invert"));
         QVERIFY(allEnabled(w, 3, partnerOn));
-        QCOMPARE(w.LblPreloadServo(3)->text(), QStringLiteral("120"));
-        QVERIFY(w.state.SetupChanged);
-        QCOMPARE(w.state.LinkOffset[2], std::int16_t(20));
+        QCOMPARE(currentValueLabel(w, 3)->text(), QStringLiteral("120"));
+        QVERIFY(channels(w).isChanged());
+        QCOMPARE(channels(w).linkOffset(2), std::int16_t(20));
 
         // Unlinked, the master drives only itself.
         f.link.clear();
-        w.Servo(2)->moveByUser(90);
+        servoSlider(w, 2)->moveByUser(90);
         QCOMPARE(f.link.wire(), QStringLiteral("ff025a"));
     }
 
@@ -131,45 +131,45 @@ private slots:
     void partnerSwitchedOnWhileLinked()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(3)->setValue(137);
-        w.TglLink(2)->click();
-        w.ServoON(3)->click();
-        w.ServoON(3)->click();
+        MainWindow &w = f.start();
+        servoSlider(w, 3)->setPosition(137);
+        linkToggle(w, 2)->click();
+        servoOnToggle(w, 3)->click();
+        servoOnToggle(w, 3)->click();
         QVERIFY(allEnabled(w, 3, true));
         f.link.clear();
-        w.Servo(3)->moveByUser(150);
+        servoSlider(w, 3)->moveByUser(150);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0396"));
 
         f.link.clear();
-        w.Servo(2)->moveByUser(130);
+        servoSlider(w, 2)->moveByUser(130);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0282 ff038c"));
-        QVERIFY(!w.Servo(3)->isEnabled());
+        QVERIFY(!servoSlider(w, 3)->isEnabled());
     }
 
     // Every switch-on takes the offset afresh.
     void relinkingTakesANewOffset()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(3)->setValue(137);
-        w.TglLink(2)->click();
-        w.TglLink(2)->click();
-        w.Servo(3)->moveByUser(117);
-        w.TglLink(2)->click();
-        QCOMPARE(w.state.LinkOffset[2], std::int16_t(-10));
+        MainWindow &w = f.start();
+        servoSlider(w, 3)->setPosition(137);
+        linkToggle(w, 2)->click();
+        linkToggle(w, 2)->click();
+        servoSlider(w, 3)->moveByUser(117);
+        linkToggle(w, 2)->click();
+        QCOMPARE(channels(w).linkOffset(2), std::int16_t(-10));
     }
 
     void linksOfOtherPairsStayApart()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.TglLink(14)->click();
+        MainWindow &w = f.start();
+        linkToggle(w, 14)->click();
         QVERIFY(allEnabled(w, 15, false));
         for (int i = 0; i < 15; ++i)
             QVERIFY(allEnabled(w, i, true));
-        QVERIFY(w.TglInv(12)->isHidden());
-        QVERIFY(!w.TglInv(14)->isHidden());
+        QVERIFY(invertToggle(w, 12)->isHidden());
+        QVERIFY(!invertToggle(w, 14)->isHidden());
     }
 };
 

@@ -17,34 +17,34 @@ namespace {
 
 // A started window whose start pose is where the servos stand, so that a
 // run sends nothing but its own lines; the clock ticks fast.
-FrmProgram &ready(WindowFixture &f, const QString &program)
+MainWindow &ready(WindowFixture &f, const QString &program)
 {
-    FrmProgram &w = f.start();
-    w.state.StartPose.fill(127);
-    w.Timer1()->setInterval(1);
-    w.RtbEdit()->setText(program);
+    MainWindow &w = f.start();
+    gradualMove(w).setStartPose(filledPose(127));
+    tickTimer(w)->setInterval(1);
+    programEditor(w)->setText(program);
     f.link.clear();
     return w;
 }
 
-QString status(const FrmProgram &w)
+QString status(const MainWindow &w)
 {
-    return w.FrmEdit()->LblSending->text();
+    return editPage(w)->playerStatusLabel->text();
 }
 
-void play(FrmProgram &w)
+void play(MainWindow &w)
 {
-    w.FrmEdit()->CmdPlay->click();
+    editPage(w)->playButton->click();
 }
 
 // Runs an action on every tick, after the tick has lowered the count, with
 // the delay texts the status label showed at the ticks so far.
 class TickWatcher : public QObject {
 public:
-    TickWatcher(FrmProgram &w, std::function<void(TickWatcher &)> onTick = {})
+    TickWatcher(MainWindow &w, std::function<void(TickWatcher &)> onTick = {})
         : w_(w), onTick_(std::move(onTick))
     {
-        connect(w.Timer1(), &TickTimer::Timer, this, [this] {
+        connect(tickTimer(w), &TickTimer::tick, this, [this] {
             const QString text = status(w_);
             if (text.startsWith(QLatin1String("Delay ")) && (delays.isEmpty() || delays.last() != text))
                 delays << text;
@@ -64,7 +64,7 @@ public:
     }
 
 private:
-    FrmProgram &w_;
+    MainWindow &w_;
     std::function<void(TickWatcher &)> onTick_;
 };
 
@@ -100,14 +100,14 @@ private slots:
     void emptyProgramOnlyMovesToTheStartPose()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QString());
-        w.state.StartPose[0] = 125;
+        MainWindow &w = ready(f, QString());
+        gradualMove(w).setStartPose(withPosition(gradualMove(w).startPose(), 0, 125));
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff007e ff007d"));
         QCOMPARE(status(w), QStringLiteral("255"));
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void linesOnTheWire_data()
@@ -136,27 +136,27 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, wire);
         WindowFixture f;
-        FrmProgram &w = ready(f, program);
-        w.RtbEdit()->setSelStart(1);
+        MainWindow &w = ready(f, program);
+        programEditor(w)->setSelectionStart(1);
 
         play(w);
 
         QCOMPARE(f.link.wire(), wire);
         QCOMPARE(status(w), QStringLiteral("End"));
-        QCOMPARE(w.RtbEdit()->SelStart(), 1);
-        QCOMPARE(w.RtbEdit()->SelLength(), 0);
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(programEditor(w)->selectionStart(), 1);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void delayCountsDownWithoutShowingZero()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
+        MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
         TickWatcher ticks(w);
         // What the status showed as each servo line was applied: the last
         // delay text stands until the line after the delay.
         QStringList shownAtLines;
-        connect(w.Servo(3), &QSlider::valueChanged, &w, [&] { shownAtLines << status(w); });
+        connect(servoSlider(w, 3), &QSlider::valueChanged, &w, [&] { shownAtLines << status(w); });
 
         play(w);
 
@@ -171,16 +171,16 @@ private slots:
     void delayRepaintsOnlyTheStatus()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("127,030\r\n"));
-        w.Timer1()->setInterval(5);
-        EditPage &page = *w.FrmEdit();
-        const QRect statusArea = page.LblSending->geometry();
-        RepaintCounter status(page.LblSending, page.LblSending->rect());
-        RepaintCounter caption(page.Label15, page.Label15->rect());
+        MainWindow &w = ready(f, QStringLiteral("127,030\r\n"));
+        tickTimer(w)->setInterval(5);
+        EditPage &page = *editPage(w);
+        const QRect statusArea = page.playerStatusLabel->geometry();
+        RepaintCounter status(page.playerStatusLabel, page.playerStatusLabel->rect());
+        RepaintCounter caption(page.sendingCaption, page.sendingCaption->rect());
         RepaintCounter beneath(&page, statusArea);
         TickWatcher ticks(w, [&](TickWatcher &) {
             for (RepaintCounter *counter : {&status, &caption, &beneath})
-                counter->on = w.state.TickCountdown > 0;
+                counter->on = motionClock(w).countdown() > 0;
         });
 
         play(w);
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(caption.paints, 0);
         QCOMPARE(beneath.paints, 0);
         QCOMPARE(beneath.layoutRequests, 0);
-        QCOMPARE(page.LblSending->geometry(), statusArea);
+        QCOMPARE(page.playerStatusLabel->geometry(), statusArea);
     }
 
     // The caret stands still while a run plays, however it ends, and blinks
@@ -209,12 +209,12 @@ private slots:
         const int flashTime = hints->cursorFlashTime();
         QVERIFY(flashTime > 0);
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("127,010\r\n003,090\r\n"));
+        MainWindow &w = ready(f, QStringLiteral("127,010\r\n003,090\r\n"));
         QList<int> duringRun;
         TickWatcher ticks(w, [&](TickWatcher &) {
             duringRun << hints->cursorFlashTime();
-            if (stop && w.state.TickCountdown == 5)
-                w.FrmEdit()->CmdStop->click();
+            if (stop && motionClock(w).countdown() == 5)
+                editPage(w)->stopButton->click();
         });
 
         play(w);
@@ -230,14 +230,14 @@ private slots:
     void playedLineStaysInViewMovingAPageAtATime()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("127,001\r\n").repeated(60));
-        QScrollBar *lines = w.RtbEdit()->verticalScrollBar();
+        MainWindow &w = ready(f, QStringLiteral("127,001\r\n").repeated(60));
+        QScrollBar *lines = programEditor(w)->verticalScrollBar();
         struct Seen {
             int line, firstShown, shown;
         };
         QList<Seen> seen;
         TickWatcher ticks(w, [&](TickWatcher &) {
-            const Seen now{w.RtbEdit()->textCursor().blockNumber(), lines->value(), lines->pageStep()};
+            const Seen now{programEditor(w)->textCursor().blockNumber(), lines->value(), lines->pageStep()};
             if (seen.isEmpty() || seen.last().line != now.line)
                 seen << now;
         });
@@ -260,20 +260,20 @@ private slots:
     void pauseInsideDelayKeepsTheTicksLeft()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("127,050\r\n003,090\r\n"));
+        MainWindow &w = ready(f, QStringLiteral("127,050\r\n003,090\r\n"));
         // Ticks far apart enough that none falls between the resume and the
         // pass that shows the ticks left.
-        w.Timer1()->setInterval(5);
+        tickTimer(w)->setInterval(5);
         QString whilePaused;
         TickWatcher ticks(w, [&](TickWatcher &) {
-            if (w.state.TickCountdown != 30 || !whilePaused.isEmpty())
+            if (motionClock(w).countdown() != 30 || !whilePaused.isEmpty())
                 return;
             whilePaused = QStringLiteral("pending");
-            w.FrmEdit()->CmdPause->click();
+            editPage(w)->pauseButton->click();
             QTimer::singleShot(20, &w, [&] {
-                whilePaused = QStringLiteral("%1 %2 %3").arg(status(w)).arg(w.state.TickCountdown).arg(
-                    w.Timer1()->Enabled() ? "ticking" : "frozen");
-                w.FrmEdit()->CmdPause->click();
+                whilePaused = QStringLiteral("%1 %2 %3").arg(status(w)).arg(motionClock(w).countdown()).arg(
+                    tickTimer(w)->isRunning() ? "ticking" : "frozen");
+                editPage(w)->pauseButton->click();
             });
         });
 
@@ -283,48 +283,48 @@ private slots:
         QCOMPARE(ticks.delays, TickWatcher::countdown(50, 1));
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
         QCOMPARE(status(w), QStringLiteral("End"));
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void stopWhilePausedInsideDelay()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
+        MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
         // No tick falls between the Pause and the pass that sees it.
-        w.Timer1()->setInterval(5);
+        tickTimer(w)->setInterval(5);
         TickWatcher ticks(w, [&](TickWatcher &) {
-            if (w.state.TickCountdown != 30 || w.state.PauseRequested)
+            if (motionClock(w).countdown() != 30 || player(w).isPauseRequested())
                 return;
-            w.FrmEdit()->CmdPause->click();
-            QTimer::singleShot(20, &w, [&] { w.FrmEdit()->CmdStop->click(); });
+            editPage(w)->pauseButton->click();
+            QTimer::singleShot(20, &w, [&] { editPage(w)->stopButton->click(); });
         });
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
         QCOMPARE(status(w), QStringLiteral("Stop"));
-        QCOMPARE(int(w.state.TickCountdown), 30);
-        QCOMPARE(w.RtbEdit()->SelStart(), 9);
-        QCOMPARE(w.RtbEdit()->SelLength(), 0);
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(int(motionClock(w).countdown()), 30);
+        QCOMPARE(programEditor(w)->selectionStart(), 9);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void stopDuringDelayLeavesTheCaretOnIt()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
+        MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,050\r\n003,091\r\n"));
         TickWatcher ticks(w, [&](TickWatcher &) {
-            if (w.state.TickCountdown == 40)
-                w.FrmEdit()->CmdStop->click();
+            if (motionClock(w).countdown() == 40)
+                editPage(w)->stopButton->click();
         });
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
         QCOMPARE(status(w), QStringLiteral("Stop"));
-        QCOMPARE(w.RtbEdit()->SelStart(), 9);
-        QCOMPARE(w.RtbEdit()->SelLength(), 0);
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(programEditor(w)->selectionStart(), 9);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void pauseBetweenLines_data()
@@ -344,17 +344,17 @@ private slots:
         QFETCH(QString, end);
         QFETCH(int, caret);
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n004,091\r\n"));
+        MainWindow &w = ready(f, QStringLiteral("003,090\r\n004,091\r\n"));
         QString whilePaused;
         // Pause is clicked while the first line is being sent.
-        connect(w.Servo(3), &QSlider::valueChanged, &w, [&] {
-            w.FrmEdit()->CmdPause->click();
+        connect(servoSlider(w, 3), &QSlider::valueChanged, &w, [&] {
+            editPage(w)->pauseButton->click();
             QTimer::singleShot(20, &w, [&] {
                 whilePaused = QStringLiteral("%1 %2").arg(status(w), f.link.wire());
                 if (stop)
-                    w.FrmEdit()->CmdStop->click();
+                    editPage(w)->stopButton->click();
                 else
-                    w.FrmEdit()->CmdPause->click();
+                    editPage(w)->pauseButton->click();
             });
         });
 
@@ -363,73 +363,73 @@ private slots:
         QCOMPARE(whilePaused, QStringLiteral("Paused ff035a"));
         QCOMPARE(f.link.wire(), wire);
         QCOMPARE(status(w), end);
-        QCOMPARE(w.RtbEdit()->SelStart(), caret);
-        QCOMPARE(w.RtbEdit()->SelLength(), 0);
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(programEditor(w)->selectionStart(), caret);
+        QCOMPARE(programEditor(w)->selectionLength(), 0);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void stopDuringStartPoseMoveStopsAtTheFirstCommandLine()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("'c\r\n003,090\r\n"));
-        w.state.StartPose[0] = 125;
-        connect(w.Servo(0), &QSlider::valueChanged, &w, [&] { w.FrmEdit()->CmdStop->click(); });
+        MainWindow &w = ready(f, QStringLiteral("'c\r\n003,090\r\n"));
+        gradualMove(w).setStartPose(withPosition(gradualMove(w).startPose(), 0, 125));
+        connect(servoSlider(w, 0), &QSlider::valueChanged, &w, [&] { editPage(w)->stopButton->click(); });
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff007e ff007d"));
         QCOMPARE(status(w), QStringLiteral("Stop"));
-        QCOMPARE(w.RtbEdit()->SelStart(), 4);
+        QCOMPARE(programEditor(w)->selectionStart(), 4);
     }
 
     void selectionIsPlayedInPlaceAndRestored()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n004,091\r\n005,092\r\n006,093\r\n"));
+        MainWindow &w = ready(f, QStringLiteral("003,090\r\n004,091\r\n005,092\r\n006,093\r\n"));
         QStringList highlighted;
         for (int ch : {4, 5})
-            connect(w.Servo(ch), &QSlider::valueChanged, &w, [&] {
-                highlighted << QStringLiteral("%1 %2").arg(w.RtbEdit()->SelStart()).arg(w.RtbEdit()->SelText());
+            connect(servoSlider(w, ch), &QSlider::valueChanged, &w, [&] {
+                highlighted << QStringLiteral("%1 %2").arg(programEditor(w)->selectionStart()).arg(programEditor(w)->selectedText());
             });
-        w.RtbEdit()->setSelStart(9);
-        w.RtbEdit()->setSelLength(18);
+        programEditor(w)->setSelectionStart(9);
+        programEditor(w)->setSelectionLength(18);
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff045b ff055c"));
         QCOMPARE(highlighted, (QStringList{QStringLiteral("9 004,091"), QStringLiteral("18 005,092")}));
         QCOMPARE(status(w), QStringLiteral("End"));
-        QCOMPARE(w.RtbEdit()->SelStart(), 9);
-        QCOMPARE(w.RtbEdit()->SelLength(), 18);
+        QCOMPARE(programEditor(w)->selectionStart(), 9);
+        QCOMPARE(programEditor(w)->selectionLength(), 18);
     }
 
     void editsDuringRunDoNotChangeWhatIsPlayed()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,005\r\n003,091\r\n"));
+        MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,005\r\n003,091\r\n"));
         bool edited = false;
         TickWatcher ticks(w, [&](TickWatcher &) {
             if (edited)
                 return;
             edited = true;
             // The highlighted delay line is replaced in the box; the run goes on from its copy.
-            w.FrmEdit()->Image9->click();
-            w.RtbEdit()->setText(QStringLiteral("x"));
+            editPage(w)->insertPauseButton->click();
+            programEditor(w)->setText(QStringLiteral("x"));
         });
 
         play(w);
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b"));
         QCOMPARE(status(w), QStringLiteral("End"));
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("x"));
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("x"));
     }
 
     void secondPlayDuringRunIsIgnored()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,010\r\n003,091\r\n"));
+        MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,010\r\n003,091\r\n"));
         TickWatcher ticks(w, [&](TickWatcher &) {
-            if (w.state.TickCountdown == 5)
+            if (motionClock(w).countdown() == 5)
                 play(w);
         });
 
@@ -439,17 +439,17 @@ private slots:
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a ff035b"));
         QCOMPARE(ticks.delays, TickWatcher::countdown(10, 1));
         QCOMPARE(status(w), QStringLiteral("End"));
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void requestsBeforePlayAreCleared()
     {
         WindowFixture f;
-        FrmProgram &w = ready(f, QStringLiteral("003,090\r\n127,003\r\n003,091\r\n"));
-        w.FrmEdit()->CmdStop->click();
-        w.FrmEdit()->CmdPause->click();
-        QVERIFY(w.state.StopRequested && w.state.PauseRequested);
-        QVERIFY(!w.Timer1()->Enabled());
+        MainWindow &w = ready(f, QStringLiteral("003,090\r\n127,003\r\n003,091\r\n"));
+        editPage(w)->stopButton->click();
+        editPage(w)->pauseButton->click();
+        QVERIFY(player(w).isStopRequested() && player(w).isPauseRequested());
+        QVERIFY(!tickTimer(w)->isRunning());
 
         play(w);
 

@@ -8,11 +8,11 @@ using namespace pelmora::testing;
 
 namespace {
 
-QList<int> onToggles(FrmProgram &w, ToggleButton *(FrmProgram::*row)(int) const)
+QList<int> onToggles(MainWindow &w, ToggleButton *(*row)(const QWidget &, int))
 {
     QList<int> on;
     for (int m = 0; m < 20; ++m)
-        if ((w.*row)(m)->Value())
+        if (row(w, m)->isOn())
             on << m;
     return on;
 }
@@ -27,23 +27,23 @@ private slots:
     void storeCopiesTheSlidersAndSendsNothing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(0)->moveByUser(10);
-        w.Servo(15)->moveByUser(254);
-        w.TglMemo(2)->click();
+        MainWindow &w = f.start();
+        servoSlider(w, 0)->moveByUser(10);
+        servoSlider(w, 15)->moveByUser(254);
+        memoryStoreToggle(w, 2)->click();
         f.link.clear();
-        w.state.SetupChanged = false;
+        channels(w).setChanged(false);
 
-        w.TglMemo(7)->click();
+        memoryStoreToggle(w, 7)->click();
 
         Pose expected;
         expected.fill(127);
         expected[0] = 10;
         expected[15] = 254;
-        QCOMPARE(w.state.PoseMemory[7], expected);
-        QCOMPARE(onToggles(w, &FrmProgram::TglMemo), QList<int>({7}));
-        QVERIFY(onToggles(w, &FrmProgram::TglPlay).isEmpty());
-        QVERIFY(w.state.SetupChanged);
+        QCOMPARE(poseMemories(w).memories()[7], expected);
+        QCOMPARE(onToggles(w, &memoryStoreToggle), QList<int>({7}));
+        QVERIFY(onToggles(w, &memoryRecallToggle).isEmpty());
+        QVERIFY(channels(w).isChanged());
         QCOMPARE(f.link.wire(), QString());
     }
 
@@ -51,12 +51,12 @@ private slots:
     void storingAgainLeavesTheToggleOn()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.TglMemo(4)->click();
-        w.Servo(3)->moveByUser(90);
-        w.TglMemo(4)->click();
-        QCOMPARE(onToggles(w, &FrmProgram::TglMemo), QList<int>({4}));
-        QCOMPARE(int(w.state.PoseMemory[4][3]), 90);
+        MainWindow &w = f.start();
+        memoryStoreToggle(w, 4)->click();
+        servoSlider(w, 3)->moveByUser(90);
+        memoryStoreToggle(w, 4)->click();
+        QCOMPARE(onToggles(w, &memoryStoreToggle), QList<int>({4}));
+        QCOMPARE(int(poseMemories(w).memories()[4][3]), 90);
     }
 
     void storedByte_data()
@@ -82,43 +82,43 @@ private slots:
         QFETCH(int, stored);
         QLocale::setDefault(locale);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(5)->setValue(value);
-        w.TglMemo(0)->click();
-        QCOMPARE(int(w.state.PoseMemory[0][5]), stored);
+        MainWindow &w = f.start();
+        servoSlider(w, 5)->setPosition(value);
+        memoryStoreToggle(w, 0)->click();
+        QCOMPARE(int(poseMemories(w).memories()[0][5]), stored);
     }
 
     void recallOfAnUntouchedMemoryGoesTo127()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(0)->moveByUser(130);
-        w.Servo(2)->moveByUser(125);
+        MainWindow &w = f.start();
+        servoSlider(w, 0)->moveByUser(130);
+        servoSlider(w, 2)->moveByUser(125);
         f.link.clear();
 
-        w.TglPlay(9)->click();
+        memoryRecallToggle(w, 9)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff027d ff0080 ff027e ff007f ff027f"));
-        QCOMPARE(onToggles(w, &FrmProgram::TglPlay), QList<int>({9}));
-        QVERIFY(onToggles(w, &FrmProgram::TglMemo).isEmpty());
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(onToggles(w, &memoryRecallToggle), QList<int>({9}));
+        QVERIFY(onToggles(w, &memoryStoreToggle).isEmpty());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void recallMovesToTheStoredPose()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(4)->moveByUser(131);
-        w.TglMemo(3)->click();
-        w.Servo(4)->moveByUser(127);
-        w.TglPlay(0)->click();
+        MainWindow &w = f.start();
+        servoSlider(w, 4)->moveByUser(131);
+        memoryStoreToggle(w, 3)->click();
+        servoSlider(w, 4)->moveByUser(127);
+        memoryRecallToggle(w, 0)->click();
         f.link.clear();
 
-        w.TglPlay(3)->click();
+        memoryRecallToggle(w, 3)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0480 ff0481 ff0482 ff0483"));
-        QCOMPARE(onToggles(w, &FrmProgram::TglPlay), QList<int>({3}));
-        QCOMPARE(w.Servo(4)->Value(), 131.0);
+        QCOMPARE(onToggles(w, &memoryRecallToggle), QList<int>({3}));
+        QCOMPARE(servoSlider(w, 4)->position(), 131.0);
     }
 
     // The recall takes its targets when it starts: a store into the same
@@ -126,23 +126,23 @@ private slots:
     void storeDuringRecallKeepsTheRunningTargets()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(4)->moveByUser(131);
-        w.TglMemo(3)->click();
-        w.Servo(4)->moveByUser(127);
+        MainWindow &w = f.start();
+        servoSlider(w, 4)->moveByUser(131);
+        memoryStoreToggle(w, 3)->click();
+        servoSlider(w, 4)->moveByUser(127);
         f.link.clear();
         bool stored = false;
-        connect(w.Servo(4), &QSlider::valueChanged, &w, [&] {
+        connect(servoSlider(w, 4), &QSlider::valueChanged, &w, [&] {
             if (!stored) {
                 stored = true;
-                QTimer::singleShot(0, &w, [&] { w.TglMemo(3)->click(); });
+                QTimer::singleShot(0, &w, [&] { memoryStoreToggle(w, 3)->click(); });
             }
         });
 
-        w.TglPlay(3)->click();
+        memoryRecallToggle(w, 3)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0480 ff0481 ff0482 ff0483"));
-        QCOMPARE(int(w.state.PoseMemory[3][4]), 128);
+        QCOMPARE(int(poseMemories(w).memories()[3][4]), 128);
     }
 
     // All distances are 0, yet the toggles switch; a second click on the
@@ -150,32 +150,32 @@ private slots:
     void storeThenRecallSendsNothing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(6)->moveByUser(40);
-        w.TglMemo(11)->click();
-        w.TglPlay(2)->setValue(true);
+        MainWindow &w = f.start();
+        servoSlider(w, 6)->moveByUser(40);
+        memoryStoreToggle(w, 11)->click();
+        memoryRecallToggle(w, 2)->setOn(true);
         f.link.clear();
 
-        w.TglPlay(11)->click();
-        QCOMPARE(onToggles(w, &FrmProgram::TglPlay), QList<int>({11}));
-        w.TglPlay(11)->click();
-        QCOMPARE(onToggles(w, &FrmProgram::TglPlay), QList<int>({11}));
+        memoryRecallToggle(w, 11)->click();
+        QCOMPARE(onToggles(w, &memoryRecallToggle), QList<int>({11}));
+        memoryRecallToggle(w, 11)->click();
+        QCOMPARE(onToggles(w, &memoryRecallToggle), QList<int>({11}));
 
         QCOMPARE(f.link.wire(), QString());
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void nameEditsMarkTheSetupChanged()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QCOMPARE(w.TxtNameMemo(12)->text(), QStringLiteral("Memo 13"));
-        w.state.SetupChanged = false;
-        QTest::keyClicks(w.TxtNameMemo(12), QStringLiteral("x"));
-        QVERIFY(w.state.SetupChanged);
-        w.state.SetupChanged = false;
-        w.TxtNameMemo(0)->setText(QStringLiteral("Wave"));
-        QVERIFY(w.state.SetupChanged);
+        MainWindow &w = f.start();
+        QCOMPARE(memoryNameBox(w, 12)->text(), QStringLiteral("Memo 13"));
+        channels(w).setChanged(false);
+        QTest::keyClicks(memoryNameBox(w, 12), QStringLiteral("x"));
+        QVERIFY(channels(w).isChanged());
+        channels(w).setChanged(false);
+        memoryNameBox(w, 0)->setText(QStringLiteral("Wave"));
+        QVERIFY(channels(w).isChanged());
     }
 };
 

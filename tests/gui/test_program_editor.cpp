@@ -39,8 +39,8 @@ struct EditorAt {
     {
         editor.setText(text);
         editor.show();
-        editor.setSelStart(start < 0 ? int(text.size()) : start);
-        editor.setSelLength(length);
+        editor.setSelectionStart(start < 0 ? int(text.size()) : start);
+        editor.setSelectionLength(length);
     }
     ProgramEditor editor;
 };
@@ -61,7 +61,7 @@ private slots:
         editor->setText(QStringLiteral("003,127"));
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_Tab);
-        QCOMPARE(editor->Text(), QStringLiteral("003,127"));
+        QCOMPARE(editor->text(), QStringLiteral("003,127"));
         QVERIFY(next->hasFocus());
     }
 
@@ -93,26 +93,26 @@ private slots:
 
         ProgramEditor editor;
         editor.setText(TwoLines);
-        editor.setSelStart(start);
-        editor.setSelLength(length);
-        QCOMPARE(editor.SelStart(), readStart);
-        QCOMPARE(editor.SelLength(), readLength);
-        QCOMPARE(editor.SelText(), selected);
+        editor.setSelectionStart(start);
+        editor.setSelectionLength(length);
+        QCOMPARE(editor.selectionStart(), readStart);
+        QCOMPARE(editor.selectionLength(), readLength);
+        QCOMPARE(editor.selectedText(), selected);
     }
 
     void selectionTextReplacesAndLeavesTheCaretBehind()
     {
         ProgramEditor editor;
         editor.setText(TwoLines);
-        editor.setSelStart(9);
-        editor.setSelLength(7);
-        editor.setSelText(QStringLiteral("000,001\r\n001,002"));
-        QCOMPARE(editor.Text(), QStringLiteral("003,127\r\n000,001\r\n001,002\r\nnote"));
-        QCOMPARE(editor.SelStart(), 25);
-        QCOMPARE(editor.SelLength(), 0);
+        editor.setSelectionStart(9);
+        editor.setSelectionLength(7);
+        editor.replaceSelection(QStringLiteral("000,001\r\n001,002"));
+        QCOMPARE(editor.text(), QStringLiteral("003,127\r\n000,001\r\n001,002\r\nnote"));
+        QCOMPARE(editor.selectionStart(), 25);
+        QCOMPARE(editor.selectionLength(), 0);
 
-        editor.setSelText(QStringLiteral("X"));
-        QCOMPARE(editor.Text(), QStringLiteral("003,127\r\n000,001\r\n001,002X\r\nnote"));
+        editor.replaceSelection(QStringLiteral("X"));
+        QCOMPARE(editor.text(), QStringLiteral("003,127\r\n000,001\r\n001,002X\r\nnote"));
     }
 
     void everyLineEndBecomesCrLf_data()
@@ -134,11 +134,11 @@ private slots:
         QFETCH(QString, text);
         ProgramEditor editor;
         editor.setText(given);
-        QCOMPARE(editor.Text(), text);
+        QCOMPARE(editor.text(), text);
         editor.setText({});
-        editor.setSelText(given);
-        QCOMPARE(editor.Text(), text);
-        QCOMPARE(editor.SelStart(), text.size());
+        editor.replaceSelection(given);
+        QCOMPARE(editor.text(), text);
+        QCOMPARE(editor.selectionStart(), text.size());
     }
 
     void typedAndPastedLineEndsAreLineEnds()
@@ -151,8 +151,8 @@ private slots:
         QTest::keyClick(&editor, Qt::Key_Return);
         QApplication::clipboard()->setText(QStringLiteral("255,000") + QChar::LineSeparator + QStringLiteral("x"));
         editor.paste();
-        QCOMPARE(editor.Text(), QStringLiteral("003,127\r\n127,001\r\n255,000\r\nx"));
-        QCOMPARE(editor.SelStart(), editor.Text().size());
+        QCOMPARE(editor.text(), QStringLiteral("003,127\r\n127,001\r\n255,000\r\nx"));
+        QCOMPARE(editor.selectionStart(), editor.text().size());
     }
 
     // A key that would take the program past what a program file may hold
@@ -198,7 +198,7 @@ private slots:
 
         QTest::keySequence(&at.editor, key);
 
-        QVERIFY(at.editor.Text() == after);
+        QVERIFY(at.editor.text() == after);
         QCOMPARE(refused.size(), 0);
     }
 
@@ -246,7 +246,7 @@ private slots:
 
         const QString saved = text + QString(given).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                          .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        QVERIFY(at.editor.Text() == (takes ? saved : text));
+        QVERIFY(at.editor.text() == (takes ? saved : text));
         QCOMPARE(refused.size(), takes ? 0 : 1);
     }
 
@@ -282,14 +282,14 @@ private slots:
         editor.setText(TwoLines);
 
         QString error;
-        const bool loaded = editor.LoadFile(path, &error);
+        const bool loaded = editor.loadFile(path, &error);
 
         QCOMPARE(error, refusal);
         QCOMPARE(loaded, refusal.isEmpty());
         if (loaded)
-            QCOMPARE(editor.Text().toUtf8().size(), LargestProgramBytes);
+            QCOMPARE(editor.text().toUtf8().size(), LargestProgramBytes);
         else
-            QCOMPARE(editor.Text(), TwoLines);
+            QCOMPARE(editor.text(), TwoLines);
     }
 
     void loadsUtf8OrWindows1252_data()
@@ -315,8 +315,8 @@ private slots:
         ProgramEditor editor;
         editor.setText(QStringLiteral("old"));
         QString error;
-        QVERIFY(editor.LoadFile(path, &error));
-        QCOMPARE(editor.Text(), text);
+        QVERIFY(editor.loadFile(path, &error));
+        QCOMPARE(editor.text(), text);
     }
 
     void failedLoadKeepsTheText_data()
@@ -334,9 +334,9 @@ private slots:
         ProgramEditor editor;
         editor.setText(TwoLines);
         QString error;
-        QVERIFY(!editor.LoadFile(path, &error));
+        QVERIFY(!editor.loadFile(path, &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(editor.Text(), TwoLines);
+        QCOMPARE(editor.text(), TwoLines);
     }
 
     void savesUtf8WithCrLf()
@@ -346,10 +346,10 @@ private slots:
         ProgramEditor editor;
         editor.setText(QStringLiteral("'Café\n003,127\n"));
         QString error;
-        QVERIFY(editor.SaveFile(path, &error));
+        QVERIFY(editor.saveFile(path, &error));
         QCOMPARE(readAll(path), QByteArray("'Caf\xc3\xa9\r\n003,127\r\n"));
 
-        QVERIFY(!editor.SaveFile(folder.filePath(QStringLiteral("missing/program.txt")), &error));
+        QVERIFY(!editor.saveFile(folder.filePath(QStringLiteral("missing/program.txt")), &error));
         QVERIFY(!error.isEmpty());
     }
 };

@@ -19,7 +19,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "panel/frm_program_texts.h"
+#include "dialogs/application.h"
+#include "editor/program_texts.h"
+#include "setup/setup_texts.h"
 #include "support/failing_disk.h"
 #include "support/file_size_limit.h"
 #include "support/large_programs.h"
@@ -58,9 +60,9 @@ private:
             QTimer::singleShot(0, box, &QMessageBox::accept);
             return;
         }
-        seen << QStringLiteral("prompt: ") + modal->findChild<QLabel *>(QStringLiteral("LblAdvertencia"))->text();
+        seen << QStringLiteral("prompt: ") + modal->findChild<QLabel *>(QStringLiteral("questionLabel"))->text();
         const bool yes = !answers_.isEmpty() && answers_.takeFirst();
-        auto *button = modal->findChild<QPushButton *>(yes ? QStringLiteral("OKButton") : QStringLiteral("CancelButton"));
+        auto *button = modal->findChild<QPushButton *>(yes ? QStringLiteral("yesButton") : QStringLiteral("noButton"));
         QTimer::singleShot(0, button, &QPushButton::click);
     }
 
@@ -121,7 +123,7 @@ struct RealDialogsFixture {
     RecordingHelp help;
     UrlOpener urls;
     QTemporaryDir programFolder;
-    FrmProgram window{Services{link, dialogs, help, urls, programFolder.path(), QString(), [] {}}};
+    MainWindow window{Services{link, dialogs, help, urls, programFolder.path(), QString(), [] {}}};
     QStringList startedIn;
 
     void answerNextDialog(const QString &typed)
@@ -148,31 +150,31 @@ private slots:
     void newResetsTheDocumentButNotThePanel()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.SetupFileName = QStringLiteral("robot.pm2");
-        w.state.SetupChanged = true;
-        w.state.PauseTicks = 50;
-        w.state.StartPose.fill(90);
-        w.FrmEdit()->LblPause->setText(QStringLiteral("1000ms"));
-        w.LblPreloadValue(4)->setText(QStringLiteral("100"));
+        MainWindow &w = f.start();
+        setupDocument(w).setFileName(QStringLiteral("robot.pm2"));
+        channels(w).setChanged(true);
+        motionClock(w).setPauseTicks(50);
+        gradualMove(w).setStartPose(filledPose(90));
+        editPage(w)->pauseStepLabel->setText(QStringLiteral("1000ms"));
+        oldValueLabel(w, 4)->setText(QStringLiteral("100"));
         f.link.clear();
         ModalAnswerer answerer;
 
-        w.EditNew_Click();
+        programDocument(w).newProgram();
 
         QCOMPARE(answerer.seen, QStringList());
         QCOMPARE(f.link.wire(), QString());
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("NoTitle.pm2"));
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.PauseTicks, std::int16_t(0));
-        QCOMPARE(w.FrmEdit()->LblPause->text(), QStringLiteral("1000ms"));
-        QCOMPARE(w.LblPreloadValue(4)->text(), QString());
-        QCOMPARE(w.state.StartPose[4], std::uint8_t(90));
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(motionClock(w).pauseTicks(), std::int16_t(0));
+        QCOMPARE(editPage(w)->pauseStepLabel->text(), QStringLiteral("1000ms"));
+        QCOMPARE(oldValueLabel(w, 4)->text(), QString());
+        QCOMPARE(gradualMove(w).startPose()[4], std::uint8_t(90));
         // Panel changes made before a new program are still offered for saving.
-        QVERIFY(w.state.SetupChanged);
-        QVERIFY(!w.state.ProgramChanged);
-        QCOMPARE(w.state.SavedProgramText, QString());
+        QVERIFY(channels(w).isChanged());
+        QVERIFY(!programDocument(w).isChanged());
+        QCOMPARE(programDocument(w).savedText(), QString());
     }
 
     void saveOffer_data()
@@ -190,13 +192,13 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(bool, offered);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        ProgramEditor *editor = w.RtbEdit();
+        MainWindow &w = f.start();
+        ProgramEditor *editor = programEditor(w);
         if (edit == QLatin1String("typed")) {
             QTest::keyClicks(editor, QStringLiteral("x"));
             QTest::keyClick(editor, Qt::Key_Backspace);
         } else if (edit == QLatin1String("inserted")) {
-            w.Image9_Click();
+            insertTools(w).insertPause();
             editor->selectAll();
             QTest::keyClick(editor, Qt::Key_Delete);
         } else if (edit == QLatin1String("kept")) {
@@ -204,38 +206,38 @@ private slots:
         }
         ModalAnswerer answerer;
 
-        w.MenuNuevoPGM->trigger();
+        action(w, "newProgramAction")->trigger();
 
         const QStringList prompt{QStringLiteral("prompt: Save Changes to NoName.txt?")};
         QCOMPARE(answerer.seen, offered ? prompt : QStringList());
         QVERIFY(f.dialogs.asked.empty());
-        QCOMPARE(editor->Text(), QString());
-        QVERIFY(!w.state.ProgramChanged);
+        QCOMPARE(editor->text(), QString());
+        QVERIFY(!programDocument(w).isChanged());
     }
 
     void yesSavesBeforeTheCommandGoesOn()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(Program);
+        MainWindow &w = f.start();
+        programEditor(w)->setText(Program);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("wave.txt")));
         ModalAnswerer answerer({true});
 
-        w.EditNew_Click();
+        programDocument(w).newProgram();
 
         QCOMPARE(answerer.seen, QStringList{QStringLiteral("prompt: Save Changes to NoName.txt?")});
         QCOMPARE(readAll(f.folder.filePath(QStringLiteral("wave.txt"))), Program.toUtf8());
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.RtbEdit()->Text(), QString());
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(programEditor(w)->text(), QString());
     }
 
     void dialogsAreAskedForPrograms()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.ProgramFileName = QStringLiteral("walk.txt");
-        w.EditOpen_Click();
-        w.EditSave_Click();
+        MainWindow &w = f.start();
+        programDocument(w).setFileName(QStringLiteral("walk.txt"));
+        programDocument(w).openProgram();
+        programDocument(w).saveProgram();
         QCOMPARE(int(f.dialogs.asked.size()), 2);
         for (const ScriptedFileDialogs::Asked &asked : f.dialogs.asked) {
             QCOMPARE(asked.request.title, asked.save ? QStringLiteral("Guardar Programa/Save Program ")
@@ -252,49 +254,49 @@ private slots:
     void cancelChangesNothing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(Program);
-        w.state.ProgramChanged = true;
+        MainWindow &w = f.start();
+        programEditor(w)->setText(Program);
+        programDocument(w).setChanged(true);
         ModalAnswerer answerer;
 
-        w.EditOpen_Click();
-        w.EditSave_Click();
+        programDocument(w).openProgram();
+        programDocument(w).saveProgram();
 
         QCOMPARE(answerer.seen, QStringList{QStringLiteral("prompt: Save Changes to NoName.txt?")});
-        QCOMPARE(w.RtbEdit()->Text(), Program);
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.SavedProgramText, QString());
-        QVERIFY(w.state.ProgramChanged);
+        QCOMPARE(programEditor(w)->text(), Program);
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(programDocument(w).savedText(), QString());
+        QVERIFY(programDocument(w).isChanged());
     }
 
     void saveThenOpenRoundTrips()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(Program + QStringLiteral("'Café"));
-        w.state.ProgramChanged = true;
+        MainWindow &w = f.start();
+        programEditor(w)->setText(Program + QStringLiteral("'Café"));
+        programDocument(w).setChanged(true);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("first.txt")));
 
-        w.EditSave_Click();
+        programDocument(w).saveProgram();
 
         const QByteArray saved = readAll(f.folder.filePath(QStringLiteral("first.txt")));
         QCOMPARE(saved, (Program + QStringLiteral("'Café")).toUtf8());
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("first.txt"));
-        QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("first.txt"));
-        QVERIFY(!w.state.ProgramChanged);
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("first.txt"));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("first.txt"));
+        QVERIFY(!programDocument(w).isChanged());
 
         ModalAnswerer answerer;
-        w.EditNew_Click();
+        programDocument(w).newProgram();
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("first.txt")));
-        w.EditOpen_Click();
+        programDocument(w).openProgram();
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("second.txt")));
-        w.EditSave_Click();
+        programDocument(w).saveProgram();
 
         QCOMPARE(answerer.seen, QStringList());
-        QCOMPARE(w.RtbEdit()->Text(), Program + QStringLiteral("'Café"));
-        QCOMPARE(w.state.SavedProgramText, w.RtbEdit()->Text());
-        QVERIFY(!w.state.ProgramChanged);
+        QCOMPARE(programEditor(w)->text(), Program + QStringLiteral("'Café"));
+        QCOMPARE(programDocument(w).savedText(), programEditor(w)->text());
+        QVERIFY(!programDocument(w).isChanged());
         QCOMPARE(readAll(f.folder.filePath(QStringLiteral("second.txt"))), saved);
         QCOMPARE(f.dialogs.asked.back().request.fileName, QStringLiteral("first.txt"));
     }
@@ -302,7 +304,7 @@ private slots:
     void fileWrittenElsewhereSavesWithCrLf()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QFile elsewhere(f.folder.filePath(QStringLiteral("unix.txt")));
         QVERIFY(elsewhere.open(QIODevice::WriteOnly));
         elsewhere.write("000,100\n'Caf\xe9\n");
@@ -310,10 +312,10 @@ private slots:
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("unix.txt")));
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("saved.txt")));
 
-        w.EditOpen_Click();
-        w.EditSave_Click();
+        programDocument(w).openProgram();
+        programDocument(w).saveProgram();
 
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("000,100\r\n'Café\r\n"));
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("000,100\r\n'Café\r\n"));
         QCOMPARE(readAll(f.folder.filePath(QStringLiteral("saved.txt"))), QByteArray("000,100\r\n'Caf\xc3\xa9\r\n"));
     }
 
@@ -330,28 +332,28 @@ private slots:
         QFETCH(bool, save);
         QFETCH(QString, path);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(Program);
-        w.state.ProgramFileName = QStringLiteral("old.txt");
-        w.state.SavedProgramText = Program;
-        w.state.ProgramChanged = true;
+        MainWindow &w = f.start();
+        programEditor(w)->setText(Program);
+        programDocument(w).setFileName(QStringLiteral("old.txt"));
+        programDocument(w).setSavedText(Program);
+        programDocument(w).setChanged(true);
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("walk.txt")});
         ModalAnswerer answerer({false});
 
         if (save)
-            w.EditSave_Click();
+            programDocument(w).saveProgram();
         else
-            w.EditOpen_Click();
+            programDocument(w).openProgram();
 
         const QStringList seen = answerer.seen.filter(QStringLiteral("message: "));
         QCOMPARE(seen.size(), 1);
         QVERIFY2(seen.first().contains(QStringLiteral("/nonexistent-folder/walk.txt")), qPrintable(seen.first()));
         QVERIFY(seen.first().contains(save ? QStringLiteral("could not be saved") : QStringLiteral("could not be opened")));
-        QCOMPARE(w.RtbEdit()->Text(), Program);
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("old.txt"));
-        QCOMPARE(w.state.SavedProgramText, Program);
-        QVERIFY(w.state.ProgramChanged);
-        QCOMPARE(w.windowTitle(), texts::Caption);
+        QCOMPARE(programEditor(w)->text(), Program);
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("old.txt"));
+        QCOMPARE(programDocument(w).savedText(), Program);
+        QVERIFY(programDocument(w).isChanged());
+        QCOMPARE(w.windowTitle(), application::WindowCaption);
     }
 
     // Only a regular file is a program: a pipe would hold the window until
@@ -373,7 +375,7 @@ private slots:
         QFETCH(bool, save);
         QFETCH(QString, kind);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QString path = kind;
         if (kind == QLatin1String("pipe")) {
             path = f.folder.filePath(QStringLiteral("walk.txt"));
@@ -382,25 +384,25 @@ private slots:
             path = f.folder.filePath(QStringLiteral("walk.txt"));
             QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("walk.txt")));
         }
-        w.RtbEdit()->setText(Program);
-        w.state.ProgramFileName = QStringLiteral("old.txt");
-        w.state.SavedProgramText = Program;
+        programEditor(w)->setText(Program);
+        programDocument(w).setFileName(QStringLiteral("old.txt"));
+        programDocument(w).setSavedText(Program);
         f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
         ModalAnswerer answerer;
 
         {
             const PipeWatchdog watchdog(kind == QLatin1String("pipe") ? path : QString());
             if (save)
-            w.EditSave_Click();
+            programDocument(w).saveProgram();
         else
-            w.EditOpen_Click();
+            programDocument(w).openProgram();
         }
 
         const QString message = save ? QStringLiteral("could not be saved") : QStringLiteral("could not be opened");
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY2(answerer.seen.first().contains(message), qPrintable(answerer.seen.first()));
-        QCOMPARE(w.RtbEdit()->Text(), Program);
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("old.txt"));
+        QCOMPARE(programEditor(w)->text(), Program);
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("old.txt"));
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     }
 
@@ -430,15 +432,15 @@ private slots:
         QFETCH(int, room);
         QFETCH(int, refused);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString path = f.folder.filePath(QStringLiteral("walk.txt"));
         QByteArray old;
         for (int i = 0; i < oldSize; ++i)
             old.append(char('a' + i % 26));
         QVERIFY(writeFile(path, old));
         const QString program = programOfLines(lines);
-        w.RtbEdit()->setText(program);
-        w.state.ProgramChanged = true;
+        programEditor(w)->setText(program);
+        programDocument(w).setChanged(true);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("walk.txt")));
         ModalAnswerer answerer;
 
@@ -447,7 +449,7 @@ private slots:
             if (room >= 0)
                 full.emplace(rlim_t(room));
             const FailingDisk disk{FailingDisk::Call(refused)};
-            w.EditSave_Click();
+            programDocument(w).saveProgram();
         }
 
         QCOMPARE(answerer.seen.size(), 1);
@@ -456,9 +458,9 @@ private slots:
             QVERIFY2(answerer.seen.first().endsWith(qt_error_string(ENOSPC)), qPrintable(answerer.seen.first()));
         QVERIFY(readAll(path) == old);
         QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("walk.txt")});
-        QVERIFY(w.state.ProgramChanged);
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.RtbEdit()->Text(), program);
+        QVERIFY(programDocument(w).isChanged());
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(programEditor(w)->text(), program);
     }
 
     // A folder that takes no new file: a writable program file there is saved
@@ -475,20 +477,20 @@ private slots:
     {
         QFETCH(int, refused);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString folder = f.folder.filePath(QStringLiteral("locked"));
         QVERIFY(QDir().mkdir(folder));
         const QString path = QDir(folder).filePath(QStringLiteral("walk.txt"));
         QVERIFY(writeFile(path, QByteArray(5000, 'x')));
-        w.RtbEdit()->setText(Program);
-        w.state.ProgramChanged = true;
+        programEditor(w)->setText(Program);
+        programDocument(w).setChanged(true);
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("walk.txt")});
         ModalAnswerer answerer;
 
         {
             FailingDisk disk{FailingDisk::Call(refused)};
             const LockedFolder locked(folder, disk);
-            w.EditSave_Click();
+            programDocument(w).saveProgram();
         }
 
         const bool saved = refused == FailingDisk::None;
@@ -496,8 +498,8 @@ private slots:
         QCOMPARE(answerer.seen, saved ? QStringList() : QStringList{refusal});
         if (saved)
             QCOMPARE(readAll(path), Program.toUtf8());
-        QCOMPARE(w.state.ProgramChanged, !saved);
-        QCOMPARE(w.state.ProgramFileName, saved ? QStringLiteral("walk.txt") : QStringLiteral("NoName.txt"));
+        QCOMPARE(programDocument(w).isChanged(), !saved);
+        QCOMPARE(programDocument(w).fileName(), saved ? QStringLiteral("walk.txt") : QStringLiteral("NoName.txt"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("walk.txt")});
     }
 
@@ -523,24 +525,24 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, refusal);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QVERIFY(writeFile(f.folder.filePath(QStringLiteral("big.txt")), bytes));
-        w.RtbEdit()->setText(Program);
-        w.state.SavedProgramText = Program;
+        programEditor(w)->setText(Program);
+        programDocument(w).setSavedText(Program);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("big.txt")));
         ModalAnswerer answerer;
 
-        w.EditOpen_Click();
+        programDocument(w).openProgram();
 
         if (refusal.isEmpty()) {
             QCOMPARE(answerer.seen, QStringList());
-            QCOMPARE(w.RtbEdit()->Text().size(), bytes.size());
-            QCOMPARE(w.state.ProgramFileName, QStringLiteral("big.txt"));
+            QCOMPARE(programEditor(w)->text().size(), bytes.size());
+            QCOMPARE(programDocument(w).fileName(), QStringLiteral("big.txt"));
         } else {
             QCOMPARE(answerer.seen.size(), 1);
             QVERIFY2(answerer.seen.first().endsWith(refusal), qPrintable(answerer.seen.first()));
-            QCOMPARE(w.RtbEdit()->Text(), Program);
-            QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
+            QCOMPARE(programEditor(w)->text(), Program);
+            QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
         }
     }
 
@@ -565,26 +567,26 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, typed);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        ProgramEditor *editor = w.RtbEdit();
+        MainWindow &w = f.start();
+        ProgramEditor *editor = programEditor(w);
         editor->setText(program.chopped(typedAtTheEnd));
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
         QTest::sendKeyEvent(QTest::Click, editor, Qt::Key(key), typed, Qt::NoModifier);
-        QVERIFY(editor->Text() == program);
+        QVERIFY(editor->text() == program);
         QTest::keyClick(editor, Qt::Key_Z);
-        QVERIFY(editor->Text() == program);
+        QVERIFY(editor->text() == program);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("largest.txt")));
         ModalAnswerer answerer;
 
-        w.EditSave_Click();
-        w.EditNew_Click();
+        programDocument(w).saveProgram();
+        programDocument(w).newProgram();
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("largest.txt")));
-        w.EditOpen_Click();
+        programDocument(w).openProgram();
 
         QCOMPARE(answerer.seen, QStringList());
         QVERIFY(readAll(f.folder.filePath(QStringLiteral("largest.txt"))) == program.toUtf8());
-        QVERIFY(editor->Text() == program);
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("largest.txt"));
+        QVERIFY(editor->text() == program);
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("largest.txt"));
     }
 
     // A paste into a full program puts nothing in and says so once, in the
@@ -592,19 +594,19 @@ private slots:
     void pasteIntoAFullProgramSaysSo()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString program = programOfBytes(LargestProgramBytes);
-        w.RtbEdit()->setText(program);
-        QTest::keyClick(w.RtbEdit(), Qt::Key_End, Qt::ControlModifier);
+        programEditor(w)->setText(program);
+        QTest::keyClick(programEditor(w), Qt::Key_End, Qt::ControlModifier);
         QApplication::clipboard()->setText(QStringLiteral("000,001\r\n"));
         ModalAnswerer answerer;
 
-        QTest::keySequence(w.RtbEdit(), QKeySequence::Paste);
+        QTest::keySequence(programEditor(w), QKeySequence::Paste);
 
         QTRY_COMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.first(), QStringLiteral("message: The program would be larger than the editor holds "
                                                        "(1 MB or 100000 lines); nothing was inserted."));
-        QVERIFY(w.RtbEdit()->Text() == program);
+        QVERIFY(programEditor(w)->text() == program);
         QTest::qWait(50);
         QCOMPARE(answerer.seen.size(), 1);
     }
@@ -615,30 +617,30 @@ private slots:
     void dialogsStartWhereTheUserLastWas()
     {
         RealDialogsFixture f;
-        FrmProgram &w = f.window;
+        MainWindow &w = f.window;
         QTemporaryDir first;
         QTemporaryDir second;
         QVERIFY(writeFile(first.filePath(QStringLiteral("walk.txt")), Program.toUtf8()));
 
         f.answerNextDialog(first.filePath(QStringLiteral("walk.txt")));
-        w.EditOpen_Click();
-        QCOMPARE(w.RtbEdit()->Text(), Program);
+        programDocument(w).openProgram();
+        QCOMPARE(programEditor(w)->text(), Program);
 
         f.answerNextDialog(QStringLiteral("copy.txt"));
-        w.EditSave_Click();
+        programDocument(w).saveProgram();
         QCOMPARE(readAll(first.filePath(QStringLiteral("copy.txt"))), Program.toUtf8());
 
         f.answerNextDialog(QStringLiteral("arm.pm2"));
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
         QCOMPARE(readAll(first.filePath(QStringLiteral("arm.pm2"))).size(), 1314);
 
         QVERIFY(QFile::copy(first.filePath(QStringLiteral("arm.pm2")), second.filePath(QStringLiteral("arm.pm2"))));
         f.answerNextDialog(second.filePath(QStringLiteral("arm.pm2")));
-        w.MenuOpen_Click();
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("arm.pm2"));
+        setupDocument(w).openSetup();
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("arm.pm2"));
 
         f.answerNextDialog(QStringLiteral("after.txt"));
-        w.EditSave_Click();
+        programDocument(w).saveProgram();
         QVERIFY(QFileInfo(second.filePath(QStringLiteral("after.txt"))).isFile());
 
         const QStringList expected{QCoreApplication::applicationDirPath(), first.path(), first.path(), first.path(),
@@ -653,9 +655,9 @@ private slots:
     void longProgramNameIsShortenedWholePathAHoverAway()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.MenuEdit_Click();
-        QLabel *name = w.FrmEdit()->LblNameEdit;
+        MainWindow &w = f.start();
+        action(w, "editPageAction")->trigger();
+        QLabel *name = editPage(w)->programNameLabel;
         const QString longName = QStringLiteral("walking-with-all-sixteen-servos-and-a-long-name.txt");
         QVERIFY(name->fontMetrics().horizontalAdvance(longName) > name->contentsRect().width());
         auto hoverText = [name, &w] {
@@ -664,7 +666,7 @@ private slots:
                 return QStringLiteral("(no tooltip)");
             const QString text = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
             QToolTip::hideText();
-            QTest::mouseMove(w.FrmEdit(), QPoint(1, 1));
+            QTest::mouseMove(editPage(w), QPoint(1, 1));
             return QTest::qWaitFor([] { return !QToolTip::isVisible(); }) ? text : QStringLiteral("(tooltip stays)");
         };
         auto shown = [name] {
@@ -676,16 +678,16 @@ private slots:
         };
 
         f.dialogs.answers.push_back(choice(f.folder, longName));
-        w.EditSave_Click();
+        programDocument(w).saveProgram();
         QCOMPARE(name->text(), longName);
         const auto [drawn, elided] = shown();
         QCOMPARE(drawn, elided);
         QCOMPARE(hoverText(), QDir::toNativeSeparators(f.folder.filePath(longName)));
 
-        w.EditNew_Click();
+        programDocument(w).newProgram();
         QCOMPARE(hoverText(), QStringLiteral("NoName.txt"));
         f.dialogs.answers.push_back(choice(f.folder, longName));
-        w.EditOpen_Click();
+        programDocument(w).openProgram();
         QCOMPARE(hoverText(), QDir::toNativeSeparators(f.folder.filePath(longName)));
     }
 };

@@ -2,13 +2,13 @@
 // that raise it going on afterwards.
 #include <QtTest>
 
-#include "dialogs/frm_advertencia.h"
+#include "dialogs/save_changes_prompt.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
 using namespace pelmora::testing;
 
-Q_DECLARE_METATYPE(pelmora::Document)
+Q_DECLARE_METATYPE(pelmora::testing::Document)
 
 namespace {
 
@@ -28,16 +28,16 @@ void answerPrompt(const QString &answer, QList<PromptSeen> *seen, bool *openAfte
                   std::function<void()> then = {})
 {
     whenModalOpens([answer, seen, openAfterEscape, then](QWidget *modal) {
-        auto *prompt = qobject_cast<FrmAdvertencia *>(modal);
+        auto *prompt = qobject_cast<SaveChangesPrompt *>(modal);
         if (!prompt) {
             modal->close();
             return;
         }
         const bool active = QTest::qWaitForWindowActive(prompt);
-        seen->append({active, prompt->windowTitle(), prompt->LblAdvertencia->text(),
-                      QApplication::focusWidget() == prompt->OKButton, prompt->OKButton->isDefault()});
+        seen->append({active, prompt->windowTitle(), prompt->questionLabel->text(),
+                      QApplication::focusWidget() == prompt->yesButton, prompt->yesButton->isDefault()});
         if (answer == QLatin1String("yes"))
-            QTest::mouseClick(prompt->OKButton, Qt::LeftButton);
+            QTest::mouseClick(prompt->yesButton, Qt::LeftButton);
         else if (answer == QLatin1String("enter"))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         else if (answer == QLatin1String("close box"))
@@ -47,7 +47,7 @@ void answerPrompt(const QString &answer, QList<PromptSeen> *seen, bool *openAfte
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                 *openAfterEscape = prompt->isVisible();
             }
-            QTest::mouseClick(prompt->CancelButton, Qt::LeftButton);
+            QTest::mouseClick(prompt->noButton, Qt::LeftButton);
         }
         if (then)
             then();
@@ -89,10 +89,10 @@ private slots:
         QFETCH(Document, document);
         QFETCH(QString, question);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QList<PromptSeen> seen;
         answerPrompt(QStringLiteral("no"), &seen);
-        w.showSavePrompt(document);
+        offerToSave(w, document);
 
         QCOMPARE(seen.size(), 1);
         QVERIFY(seen[0].active);
@@ -100,9 +100,10 @@ private slots:
         QCOMPARE(seen[0].question, question);
         QVERIFY(seen[0].yesHasFocus);
         QVERIFY(seen[0].yesIsDefault);
-        QCOMPARE(w.shared.PromptFileName, question.mid(16).chopped(1));
+        QCOMPARE(document == Document::Program ? programDocument(w).fileName() : setupDocument(w).fileName(),
+                 question.mid(16).chopped(1));
         // Loaded anew at every showing: nothing of it outlives the answer.
-        QVERIFY(w.findChildren<FrmAdvertencia *>().isEmpty());
+        QVERIFY(w.findChildren<SaveChangesPrompt *>().isEmpty());
     }
 
     void answers_data()
@@ -127,11 +128,11 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QStringList, dialogs);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
         QList<PromptSeen> seen;
         answerPrompt(answer, &seen);
-        w.showSavePrompt(document);
+        offerToSave(w, document);
 
         QCOMPARE(seen.size(), 1);
         QCOMPARE(askedTitles(f.dialogs), dialogs);
@@ -143,11 +144,11 @@ private slots:
     void escapeDoesNothing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         QList<PromptSeen> seen;
         bool openAfterEscape = false;
         answerPrompt(QStringLiteral("escape"), &seen, &openAfterEscape);
-        w.showSavePrompt(Document::Program);
+        offerToSave(w, Document::Program);
 
         QVERIFY(openAfterEscape);
         QVERIFY(f.dialogs.asked.empty());
@@ -156,14 +157,14 @@ private slots:
     void noSecondAnswerWhileSaving()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(3)->moveByUser(100);
+        MainWindow &w = f.start();
+        servoSlider(w, 3)->moveByUser(100);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
         bool clickedDuringSave = false;
         bool openDuringSave = false;
         whenModalOpens([&](QWidget *modal) {
-            auto *prompt = qobject_cast<FrmAdvertencia *>(modal);
+            auto *prompt = qobject_cast<SaveChangesPrompt *>(modal);
             if (!prompt) {
                 modal->close();
                 return;
@@ -171,35 +172,33 @@ private slots:
             // Fires in the first yield of the save that Yes starts.
             QTimer::singleShot(0, prompt, [&clickedDuringSave, &openDuringSave, prompt] {
                 clickedDuringSave = true;
-                QTest::mouseClick(prompt->OKButton, Qt::LeftButton);
-                QTest::mouseClick(prompt->CancelButton, Qt::LeftButton);
+                QTest::mouseClick(prompt->yesButton, Qt::LeftButton);
+                QTest::mouseClick(prompt->noButton, Qt::LeftButton);
                 QTest::keyClick(prompt, Qt::Key_Return);
                 openDuringSave = prompt->isVisible();
             });
-            QTest::mouseClick(prompt->OKButton, Qt::LeftButton);
+            QTest::mouseClick(prompt->yesButton, Qt::LeftButton);
         });
-        w.showSavePrompt(Document::Setup);
+        offerToSave(w, Document::Setup);
 
         QVERIFY(clickedDuringSave);
         QVERIFY(openDuringSave);
         QCOMPARE(f.dialogs.asked.size(), std::size_t(1));
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!channels(w).isChanged());
         QCOMPARE(QFileInfo(path).size(), qint64(1314));
     }
 
     void twoPromptsInARow()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.ProgramFileName = QStringLiteral("walk.txt");
-        w.state.SetupFileName = QStringLiteral("arm.pm2");
-        // A name left behind by an earlier caller does not leak into the question.
-        w.shared.PromptFileName = QStringLiteral("stale.txt");
+        MainWindow &w = f.start();
+        programDocument(w).setFileName(QStringLiteral("walk.txt"));
+        setupDocument(w).setFileName(QStringLiteral("arm.pm2"));
         QList<PromptSeen> seen;
         answerPrompt(QStringLiteral("no"), &seen);
-        w.showSavePrompt(Document::Program);
+        offerToSave(w, Document::Program);
         answerPrompt(QStringLiteral("no"), &seen);
-        w.showSavePrompt(Document::Setup);
+        offerToSave(w, Document::Setup);
 
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].question, QStringLiteral("Save Changes to walk.txt?"));
@@ -244,9 +243,9 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QStringList, dialogs);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QTest::keyClicks(w.RtbEdit(), QStringLiteral("003,127"));
-        w.Servo(3)->moveByUser(100);
+        MainWindow &w = f.start();
+        QTest::keyClicks(programEditor(w), QStringLiteral("003,127"));
+        servoSlider(w, 3)->moveByUser(100);
         const QDir folder(f.folder.path());
         if (save == QLatin1String("written"))
             f.dialogs.answers.push_back(FileChoice{folder.filePath(QStringLiteral("kept")), QStringLiteral("kept")});
@@ -259,26 +258,26 @@ private slots:
         if (save == QLatin1String("failed") && command != QLatin1String("config"))
             QTimer::singleShot(0, [] { whenModalOpens([](QWidget *modal) { modal->close(); }); });
         if (command == QLatin1String("new"))
-            w.EditNew_Click();
+            programDocument(w).newProgram();
         else if (command == QLatin1String("open"))
-            w.EditOpen_Click();
+            programDocument(w).openProgram();
         else
-            w.MenuOpen_Click();
+            setupDocument(w).openSetup();
 
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].question, question);
         QCOMPARE(askedTitles(f.dialogs), dialogs);
         const bool stopped = answer == QLatin1String("yes") && save != QLatin1String("written");
         if (command == QLatin1String("new"))
-            QCOMPARE(w.RtbEdit()->Text(), stopped ? QStringLiteral("003,127") : QString());
+            QCOMPARE(programEditor(w)->text(), stopped ? QStringLiteral("003,127") : QString());
         if (stopped && command != QLatin1String("config")) {
-            QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("003,127"));
-            QVERIFY(w.state.ProgramChanged);
-            QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("NoName.txt"));
+            QCOMPARE(programEditor(w)->text(), QStringLiteral("003,127"));
+            QVERIFY(programDocument(w).isChanged());
+            QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
         }
         if (stopped && command == QLatin1String("config")) {
-            QVERIFY(w.state.SetupChanged);
-            QCOMPARE(w.Servo(3)->Value(), 100.0);
+            QVERIFY(channels(w).isChanged());
+            QCOMPARE(servoSlider(w, 3)->position(), 100.0);
             QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         }
     }
@@ -321,20 +320,20 @@ private slots:
         QFETCH(QStringList, questions);
         QFETCH(bool, left);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         if (programChanged)
-            QTest::keyClicks(w.RtbEdit(), QStringLiteral("003,127"));
+            QTest::keyClicks(programEditor(w), QStringLiteral("003,127"));
         if (setupChanged)
-            w.Servo(3)->moveByUser(100);
+            servoSlider(w, 3)->moveByUser(100);
 
         QList<PromptSeen> seen;
         answerPrompts(answers, &seen);
         if (how == QLatin1String("ctrl+q"))
             QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
         else if (how == QLatin1String("menu"))
-            w.MenuExit->trigger();
+            action(w, "exitAction")->trigger();
         else
             QCOMPARE(w.close(), left);
 
@@ -346,7 +345,7 @@ private slots:
         if (!left) {
             QVERIFY(w.isVisible());
             if (programChanged)
-                QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("003,127"));
+                QCOMPARE(programEditor(w)->text(), QStringLiteral("003,127"));
         }
     }
 };

@@ -12,12 +12,12 @@ private slots:
     void unlinkedMove()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
-        w.Servo(2)->moveByUser(100);
+        servoSlider(w, 2)->moveByUser(100);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0264"));
-        QCOMPARE(w.LblPreloadServo(2)->text(), QStringLiteral("100"));
-        QVERIFY(w.state.SetupChanged);
+        QCOMPARE(currentValueLabel(w, 2)->text(), QStringLiteral("100"));
+        QVERIFY(channels(w).isChanged());
     }
 
     void linkedPartner_data()
@@ -44,17 +44,17 @@ private slots:
         QFETCH(QString, partnerLabel);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.TglLink(0)->setValue(true);
-        w.TglInv(0)->setValue(inverted);
-        w.state.LinkOffset[0] = std::int16_t(offset);
+        MainWindow &w = f.start();
+        linkToggle(w, 0)->setOn(true);
+        invertToggle(w, 0)->setOn(inverted);
+        channels(w).setLinkOffset(0, std::int16_t(offset));
         f.link.clear();
-        w.Servo(0)->setValue(master);
-        w.Servo_Change(0);
+        servoSlider(w, 0)->setPosition(master);
+        channels(w).sendPosition(0);
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.LblPreloadServo(0)->text(), QString::number(master));
-        QCOMPARE(w.LblPreloadServo(1)->text(), partnerLabel);
-        QVERIFY(!w.Servo(1)->isEnabled());
+        QCOMPARE(currentValueLabel(w, 0)->text(), QString::number(master));
+        QCOMPARE(currentValueLabel(w, 1)->text(), partnerLabel);
+        QVERIFY(!servoSlider(w, 1)->isEnabled());
     }
 
     // What a handler running in each yield finds: the message and the label
@@ -62,11 +62,11 @@ private slots:
     void stepsAroundTheYields()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.TglLink(0)->setValue(true);
-        w.state.LinkOffset[0] = 10;
+        MainWindow &w = f.start();
+        linkToggle(w, 0)->setOn(true);
+        channels(w).setLinkOffset(0, 10);
         f.link.clear();
-        w.Servo(0)->setValue(100);
+        servoSlider(w, 0)->setPosition(100);
 
         struct Seen {
             QString wire, label;
@@ -74,14 +74,14 @@ private slots:
         };
         QList<Seen> seen;
         const auto look = [&] {
-            seen << Seen{f.link.wire(), w.LblPreloadServo(seen.isEmpty() ? 0 : 1)->text(), w.state.SetupChanged,
-                         w.Servo(1)->isEnabled()};
+            seen << Seen{f.link.wire(), currentValueLabel(w, seen.isEmpty() ? 0 : 1)->text(), channels(w).isChanged(),
+                         servoSlider(w, 1)->isEnabled()};
         };
         QMetaObject::invokeMethod(&w, look, Qt::QueuedConnection);
         // Queued from inside the first yield, it runs in the second.
         QMetaObject::invokeMethod(&w, [&] { QMetaObject::invokeMethod(&w, look, Qt::QueuedConnection); },
                                   Qt::QueuedConnection);
-        w.Servo_Change(0);
+        channels(w).sendPosition(0);
 
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].wire, QStringLiteral("ff0064"));
@@ -91,47 +91,47 @@ private slots:
         QCOMPARE(seen[1].label, QStringLiteral("110"));
         QVERIFY(seen[1].setupChanged);
         QVERIFY(seen[1].partnerEnabled);
-        QVERIFY(w.state.SetupChanged);
-        QVERIFY(!w.Servo(1)->isEnabled());
+        QVERIFY(channels(w).isChanged());
+        QVERIFY(!servoSlider(w, 1)->isEnabled());
     }
 
     void fractionsRoundHalfToEven()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
-        w.Servo(3)->setValue(127.5);
-        w.Servo_Change(3);
+        servoSlider(w, 3)->setPosition(127.5);
+        channels(w).sendPosition(3);
         // The label shows the value unrounded; only the wire rounds.
-        QCOMPARE(w.LblPreloadServo(3)->text(), QStringLiteral("127.5"));
-        w.Servo(3)->setValue(126.5);
-        w.Servo_Change(3);
+        QCOMPARE(currentValueLabel(w, 3)->text(), QStringLiteral("127.5"));
+        servoSlider(w, 3)->setPosition(126.5);
+        channels(w).sendPosition(3);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0380 ff037e"));
-        QCOMPARE(w.LblPreloadServo(3)->text(), QStringLiteral("126.5"));
+        QCOMPARE(currentValueLabel(w, 3)->text(), QStringLiteral("126.5"));
     }
 
     void labelUsesTheUsersDecimalSeparator()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(3)->setValue(127.5);
-        w.Servo_Change(3);
+        MainWindow &w = f.start();
+        servoSlider(w, 3)->setPosition(127.5);
+        channels(w).sendPosition(3);
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(w.LblPreloadServo(3)->text(), QStringLiteral("127,5"));
+        QCOMPARE(currentValueLabel(w, 3)->text(), QStringLiteral("127,5"));
     }
 
     void oddChannelLinkDrivesNothing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.TglLink(0)->setValue(true);
-        w.TglLink(15)->setValue(true);
+        MainWindow &w = f.start();
+        linkToggle(w, 0)->setOn(true);
+        linkToggle(w, 15)->setOn(true);
         f.link.clear();
-        w.Servo(1)->setValue(90);
-        w.Servo_Change(1);
-        w.Servo(15)->setValue(91);
-        w.Servo_Change(15);
+        servoSlider(w, 1)->setPosition(90);
+        channels(w).sendPosition(1);
+        servoSlider(w, 15)->setPosition(91);
+        channels(w).sendPosition(15);
         QCOMPARE(f.link.wire(), QStringLiteral("ff015a ff0f5b"));
     }
 };

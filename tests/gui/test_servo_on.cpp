@@ -39,23 +39,23 @@ private slots:
         QFETCH(QString, label);
 
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         if (switchOn)
-            QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
+            QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
         // Set as the player sets it: the off state holds the user's hand only.
-        w.Servo(channel)->setValue(slider);
-        w.state.SetupChanged = false;
+        servoSlider(w, channel)->setPosition(slider);
+        channels(w).setChanged(false);
         f.link.clear();
 
-        QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
+        QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
 
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.ServoON(channel)->Value(), switchOn);
-        QCOMPARE(w.ServoON(channel)->text(), switchOn ? QStringLiteral("On") : QStringLiteral("Off"));
+        QCOMPARE(servoOnToggle(w, channel)->isOn(), switchOn);
+        QCOMPARE(servoOnToggle(w, channel)->text(), switchOn ? QStringLiteral("On") : QStringLiteral("Off"));
         QVERIFY(allEnabled(w, channel, switchOn));
-        QCOMPARE(w.LblPreloadServo(channel)->text(), label);
-        QCOMPARE(w.Servo(channel)->Value(), slider);
-        QVERIFY(w.state.SetupChanged);
+        QCOMPARE(currentValueLabel(w, channel)->text(), label);
+        QCOMPARE(servoSlider(w, channel)->position(), slider);
+        QVERIFY(channels(w).isChanged());
         // Other channels keep their hands free.
         QVERIFY(allEnabled(w, channel - 1, true));
         QVERIFY(allEnabled(w, channel + 1, true));
@@ -64,13 +64,13 @@ private slots:
     void offAndOnAgain()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
-        QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
-        w.state.SetupChanged = false;
-        QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
+        QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
+        channels(w).setChanged(false);
+        QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0300 ff037f"));
-        QVERIFY(w.state.SetupChanged);
+        QVERIFY(channels(w).isChanged());
         QVERIFY(allEnabled(w, channel, true));
     }
 
@@ -78,32 +78,32 @@ private slots:
     void switchedOffChannel()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QTest::mouseClick(w.ServoON(channel), Qt::LeftButton);
+        MainWindow &w = f.start();
+        QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
         f.link.clear();
-        w.Servo(channel)->moveByUser(60);
-        QScrollBar *nudge = w.ScrServo(channel);
+        servoSlider(w, channel)->moveByUser(60);
+        QScrollBar *nudge = nudgeBar(w, channel);
         QTest::mouseClick(nudge, Qt::LeftButton, {}, QPoint(nudge->width() - 3, nudge->height() / 2));
         QVERIFY(f.link.writes().isEmpty());
         QCOMPARE(nudge->value(), 500);
 
-        w.Servo(channel)->setValue(90);
-        w.Servo_Change(channel);
+        servoSlider(w, channel)->setPosition(90);
+        channels(w).sendPosition(channel);
         QCOMPARE(f.link.wire(), QStringLiteral("ff035a"));
-        QCOMPARE(w.LblPreloadServo(channel)->text(), QStringLiteral("90"));
+        QCOMPARE(currentValueLabel(w, channel)->text(), QStringLiteral("90"));
     }
 
     // A code-set toggle, as a setup load sets it, runs nothing.
     void codeSetStateSendsNothing()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
-        w.ServoON(5)->setValue(false);
-        QCOMPARE(w.ServoON(5)->text(), QStringLiteral("Off"));
+        servoOnToggle(w, 5)->setOn(false);
+        QCOMPARE(servoOnToggle(w, 5)->text(), QStringLiteral("Off"));
         QVERIFY(f.link.writes().isEmpty());
         QVERIFY(allEnabled(w, 5, true));
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!channels(w).isChanged());
     }
 };
 

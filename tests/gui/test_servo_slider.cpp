@@ -53,11 +53,11 @@ struct RecordedSlider {
     RecordedSlider()
     {
         slider.setRange(1, 254);
-        slider.setValue(127.0);
+        slider.setPosition(127.0);
         slider.resize(50, 300);
         slider.show();
         QObject::connect(&slider, &ServoSlider::userChanged, [this] {
-            changes << slider.Value();
+            changes << slider.position();
             if (duringYield) {
                 const auto run = std::exchange(duringYield, {});
                 run();
@@ -96,7 +96,7 @@ private slots:
         QFETCH(double, start);
         QFETCH(QList<double>, changes);
         RecordedSlider s;
-        s.slider.setValue(start);
+        s.slider.setPosition(start);
         QTest::keyClick(&s.slider, Qt::Key(key));
         QCOMPARE(s.changes, changes);
     }
@@ -136,8 +136,8 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, direction);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        ServoSlider &slider = *w.Servo(2);
+        MainWindow &w = f.start();
+        ServoSlider &slider = *servoSlider(w, 2);
         f.link.clear();
 
         switch (input) {
@@ -162,8 +162,8 @@ private slots:
             expected << QString::asprintf("ff02%02x", 127 + direction * step * n);
         QCOMPARE(f.link.wire(), expected.join(QLatin1Char(' ')));
         QCOMPARE(slider.value(), 127 + direction * step * count);
-        QCOMPARE(slider.Value(), double(slider.value()));
-        QCOMPARE(w.LblPreloadServo(2)->text(), QString::number(slider.value()));
+        QCOMPARE(slider.position(), double(slider.value()));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(slider.value()));
     }
 
     // A click in the groove pages towards it; a middle click jumps there. The
@@ -206,12 +206,12 @@ private slots:
         QFETCH(bool, top);
         QFETCH(QString, wire);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
-        click(*w.Servo(2), trackNearEnd(*w.Servo(2), top));
+        click(*servoSlider(w, 2), trackNearEnd(*servoSlider(w, 2), top));
         QTest::qWait(pastRepeatDelayMs);
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(w.LblPreloadServo(2)->text(), QString::number(w.Servo(2)->value()));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(servoSlider(w, 2)->value()));
     }
 
     // A press held in the track repeats its page step towards the pointer,
@@ -219,9 +219,9 @@ private slots:
     void heldPressRepeatsUntilRelease()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
-        ServoSlider &slider = *w.Servo(2);
+        ServoSlider &slider = *servoSlider(w, 2);
         const QPoint at = trackNearEnd(slider, false);
         postPress(slider, at);
         QTest::qWait(pastRepeatDelayMs);
@@ -254,7 +254,7 @@ private slots:
 
         QCOMPARE(s.changes.size(), 3);
         QCOMPARE(s.changes.last(), double(s.slider.value()));
-        QCOMPARE(s.slider.Value(), double(s.slider.value()));
+        QCOMPARE(s.slider.position(), double(s.slider.value()));
         QVERIFY(s.changes[0] < s.changes[1] && s.changes[1] < s.changes[2]);
     }
 
@@ -264,10 +264,10 @@ private slots:
         RecordedSlider s;
         QTest::mousePress(&s.slider, Qt::LeftButton, {}, handleCentre(s.slider));
         QVERIFY(s.slider.isSliderDown());
-        s.slider.setValue(90.5);
-        QCOMPARE(s.slider.Value(), 90.5);
-        s.slider.setMax(80);
-        QCOMPARE(s.slider.Value(), 80.0);
+        s.slider.setPosition(90.5);
+        QCOMPARE(s.slider.position(), 90.5);
+        s.slider.setUpperBound(80);
+        QCOMPARE(s.slider.position(), 80.0);
         QVERIFY(s.changes.isEmpty());
         QTest::mouseRelease(&s.slider, Qt::LeftButton, {}, handleCentre(s.slider));
         QVERIFY(s.changes.isEmpty());
@@ -277,16 +277,16 @@ private slots:
     void codeSetsRaiseNothing()
     {
         RecordedSlider s;
-        s.slider.setValue(200.0);
-        s.slider.setValue(300.0);
-        QCOMPARE(s.slider.Value(), 254.0);
-        s.slider.setMax(100);
-        QCOMPARE(s.slider.Value(), 100.0);
-        s.slider.setMin(50);
-        s.slider.setValue(10.5);
-        QCOMPARE(s.slider.Value(), 50.0);
-        s.slider.setValue(qQNaN());
-        QCOMPARE(s.slider.Value(), 50.0);
+        s.slider.setPosition(200.0);
+        s.slider.setPosition(300.0);
+        QCOMPARE(s.slider.position(), 254.0);
+        s.slider.setUpperBound(100);
+        QCOMPARE(s.slider.position(), 100.0);
+        s.slider.setLowerBound(50);
+        s.slider.setPosition(10.5);
+        QCOMPARE(s.slider.position(), 50.0);
+        s.slider.setPosition(qQNaN());
+        QCOMPARE(s.slider.position(), 50.0);
         QVERIFY(s.changes.isEmpty());
     }
 
@@ -294,15 +294,15 @@ private slots:
     void dragReachesTheWire()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
-        ServoSlider *slider = w.Servo(2);
+        ServoSlider *slider = servoSlider(w, 2);
         dragBy(*slider, {10, 20, 30});
 
         QVERIFY(slider->value() < 127);
         const QString last = f.link.wire().section(QLatin1Char(' '), -1);
         QCOMPARE(last, QStringLiteral("ff02") + QString::asprintf("%02x", slider->value()));
-        QCOMPARE(w.LblPreloadServo(2)->text(), QString::number(slider->value()));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(slider->value()));
     }
 };
 

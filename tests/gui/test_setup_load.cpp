@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "panel/frm_program_texts.h"
+#include "dialogs/application.h"
+#include "editor/program_texts.h"
+#include "setup/setup_texts.h"
 #include "setup_fixture.h"
 #include "support/panel_checks.h"
 #include "support/window_fixture.h"
@@ -31,9 +33,9 @@ QString writeFixture(WindowFixture &f, const QString &name, const QByteArray &by
 // Chooses the file in Open Config; the panel counts as saved, so no prompt.
 void open(WindowFixture &f, const QString &path)
 {
-    f.window->state.SetupChanged = false;
+    channels(*f.window).setChanged(false);
     f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
-    f.window->MenuOpen_Click();
+    setupDocument(*f.window).openSetup();
 }
 
 } // namespace
@@ -44,7 +46,7 @@ private slots:
     void fixtureReachesPanelAndWire()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const FixturePanel panel;
         const QString path = writeFixture(f, QStringLiteral("arm.pm2"), panel.bytes());
         const QString caption = w.windowTitle();
@@ -54,30 +56,30 @@ private slots:
 
         QCOMPARE(f.link.wire(), FixtureSends);
         for (int i = 0; i < 16; ++i) {
-            QCOMPARE(w.Servo(i)->Value(), panel.positions[i]);
-            QCOMPARE(w.ServoON(i)->Value(), panel.on[i]);
-            QCOMPARE(w.ScrLiMin(i)->value(), int(panel.lower[i]));
-            QCOMPARE(w.ScrLiMax(i)->value(), int(panel.upper[i]));
-            QCOMPARE(w.Servo(i)->Min(), int(panel.lower[i]));
-            QCOMPARE(w.Servo(i)->Max(), int(panel.upper[i]));
-            QCOMPARE(w.TglLink(i)->Value(), panel.link[i]);
-            QCOMPARE(w.TglInv(i)->Value(), panel.invert[i]);
-            QCOMPARE(w.TxtNameServo(i)->text(), QString::fromLatin1(panel.servoNames[i]));
+            QCOMPARE(servoSlider(w, i)->position(), panel.positions[i]);
+            QCOMPARE(servoOnToggle(w, i)->isOn(), panel.on[i]);
+            QCOMPARE(lowerLimitBar(w, i)->value(), int(panel.lower[i]));
+            QCOMPARE(upperLimitBar(w, i)->value(), int(panel.upper[i]));
+            QCOMPARE(servoSlider(w, i)->minimum(), int(panel.lower[i]));
+            QCOMPARE(servoSlider(w, i)->maximum(), int(panel.upper[i]));
+            QCOMPARE(linkToggle(w, i)->isOn(), panel.link[i]);
+            QCOMPARE(invertToggle(w, i)->isOn(), panel.invert[i]);
+            QCOMPARE(servoNameBox(w, i)->text(), QString::fromLatin1(panel.servoNames[i]));
             // Shown from its start, not scrolled to its filling blanks.
-            QCOMPARE(w.TxtNameServo(i)->cursorPosition(), 0);
+            QCOMPARE(servoNameBox(w, i)->cursorPosition(), 0);
         }
-        QCOMPARE(w.TxtNameServo(0)->text(), QStringLiteral("Servo 0 "));
-        QCOMPARE(w.TxtNameServo(3)->text(), QStringLiteral("Hombro\u00E9 "));
+        QCOMPARE(servoNameBox(w, 0)->text(), QStringLiteral("Servo 0 "));
+        QCOMPARE(servoNameBox(w, 3)->text(), QStringLiteral("Hombro\u00E9 "));
         for (int m = 0; m < 20; ++m) {
-            QCOMPARE(w.TxtNameMemo(m)->text(), QString::fromLatin1(panel.memoNames[m]));
-            QCOMPARE(w.TxtNameMemo(m)->cursorPosition(), 0);
+            QCOMPARE(memoryNameBox(w, m)->text(), QString::fromLatin1(panel.memoNames[m]));
+            QCOMPARE(memoryNameBox(w, m)->cursorPosition(), 0);
             for (int s = 0; s < 16; ++s)
-                QCOMPARE(w.state.PoseMemory[m][s], panel.memories[m][s]);
+                QCOMPARE(poseMemories(w).memories()[m][s], panel.memories[m][s]);
         }
-        QCOMPARE(w.state.LinkOffset[0], std::int16_t(10));
-        QCOMPARE(w.state.LinkOffset[2], std::int16_t(20));
-        QVERIFY(!w.state.SetupChanged);
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("arm.pm2"));
+        QCOMPARE(channels(w).linkOffset(0), std::int16_t(10));
+        QCOMPARE(channels(w).linkOffset(2), std::int16_t(20));
+        QVERIFY(!channels(w).isChanged());
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("arm.pm2"));
         QCOMPARE(w.windowTitle(), caption);
         QCOMPARE(f.dialogs.asked.back().request.title, QStringLiteral("Open Control Panel "));
         QCOMPARE(f.dialogs.asked.back().request.filterIndex, 2);
@@ -91,12 +93,12 @@ private slots:
     void loadedFixtureSavesBackUnchanged()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QByteArray fixture = FixturePanel().bytes();
         open(f, writeFixture(f, QStringLiteral("in.pm2"), fixture));
         const QString out = QDir(f.folder.path()).filePath(QStringLiteral("out.pm2"));
         f.dialogs.answers.push_back(FileChoice{out, QStringLiteral("out.pm2")});
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
         QCOMPARE(readAll(out), fixture);
     }
 
@@ -105,32 +107,36 @@ private slots:
     void roundTripThroughTheWindow()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         open(f, writeFixture(f, QStringLiteral("in.pm2"), FixturePanel().bytes()));
         const PanelPicture saved(w);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("round.pm2"));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("round.pm2")});
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
 
         for (int i = 0; i < 16; ++i) {
-            w.TglLink(i)->setValue(false);
-            w.TglInv(i)->setValue(!w.TglInv(i)->Value());
-            w.ServoON(i)->setValue(!w.ServoON(i)->Value());
-            w.ScrLiMin(i)->setValue(1);
-            w.ScrLiMax(i)->setValue(254);
-            w.Servo(i)->setValue(127);
-            w.TxtNameServo(i)->setText(QStringLiteral("x%1").arg(i));
+            linkToggle(w, i)->setOn(false);
+            invertToggle(w, i)->setOn(!invertToggle(w, i)->isOn());
+            servoOnToggle(w, i)->setOn(!servoOnToggle(w, i)->isOn());
+            lowerLimitBar(w, i)->setValue(1);
+            upperLimitBar(w, i)->setValue(254);
+            servoSlider(w, i)->setPosition(127);
+            servoNameBox(w, i)->setText(QStringLiteral("x%1").arg(i));
         }
         // Channel 4 (file 200..250) below the file's pair, channel 5 (file
         // 20..60, at 40) between limits that exclude its position.
-        w.ScrLiMax(4)->setValue(100);
-        w.ScrLiMin(5)->setValue(100);
-        w.ScrLiMax(5)->setValue(150);
-        for (Pose &pose : w.state.PoseMemory)
+        upperLimitBar(w, 4)->setValue(100);
+        lowerLimitBar(w, 5)->setValue(100);
+        upperLimitBar(w, 5)->setValue(150);
+        for (int m = 0; m < 20; ++m) {
+            Pose pose;
             pose.fill(3);
+            poseMemories(w).setMemory(m, pose);
+        }
         for (int m = 0; m < 20; ++m)
-            w.TxtNameMemo(m)->setText(QStringLiteral("m"));
-        w.state.LinkOffset.fill(-7);
+            memoryNameBox(w, m)->setText(QStringLiteral("m"));
+        for (int i = 0; i < 16; ++i)
+            channels(w).setLinkOffset(i, -7);
         f.link.clear();
 
         open(f, path);
@@ -173,11 +179,11 @@ private slots:
         WindowFixture f;
         if (port2Fails)
             f.link.failingPorts = {2};
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         if (choosePort1)
-            w.OptComm1()->click();
-        const bool option1 = w.OptComm1()->isChecked();
-        const bool option2 = w.OptComm2()->isChecked();
+            port1Button(w)->click();
+        const bool option1 = port1Button(w)->isChecked();
+        const bool option2 = port2Button(w)->isChecked();
         FixturePanel panel;
         panel.port = qint16(filePort);
         f.link.clear();
@@ -186,65 +192,65 @@ private slots:
 
         QCOMPARE(f.link.kinds().mid(0, before.size()), before);
         QCOMPARE(f.link.port(), portAfter);
-        QCOMPARE(w.state.CommPortNumber, portAfter);
+        QCOMPARE(controllerLink(w).port(), portAfter);
         QCOMPARE(f.link.wire(), (preamble.isEmpty() ? QString() : preamble + ' ') + FixtureSends);
         QCOMPARE(f.link.wire(portAfter), f.link.wire());
-        QCOMPARE(w.OptComm1()->isChecked(), option1);
-        QCOMPARE(w.OptComm2()->isChecked(), option2);
+        QCOMPARE(port1Button(w)->isChecked(), option1);
+        QCOMPARE(port2Button(w)->isChecked(), option2);
     }
 
     // What a click on the toggles would do, the load leaves undone.
     void togglesTakeTheirStateOnly()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
         open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
 
         // Channel 6 shows off, keeps its controls and hears no off message.
-        QVERIFY(!w.ServoON(6)->Value());
-        QVERIFY(w.Servo(6)->isEnabled());
-        QVERIFY(w.ScrServo(6)->isEnabled());
-        QVERIFY(w.ScrLiMin(6)->isEnabled());
+        QVERIFY(!servoOnToggle(w, 6)->isOn());
+        QVERIFY(servoSlider(w, 6)->isEnabled());
+        QVERIFY(nudgeBar(w, 6)->isEnabled());
+        QVERIFY(lowerLimitBar(w, 6)->isEnabled());
         QVERIFY(!f.link.wire().contains(QStringLiteral("ff0600")));
         QVERIFY(f.link.wire().contains(QStringLiteral("ff065a")));
         // The linked partner's slider is held by its master; the rest stays.
-        QVERIFY(!w.Servo(1)->isEnabled());
-        QVERIFY(w.ScrServo(1)->isEnabled());
-        QVERIFY(w.TglInv(0)->isHidden());
+        QVERIFY(!servoSlider(w, 1)->isEnabled());
+        QVERIFY(nudgeBar(w, 1)->isEnabled());
+        QVERIFY(invertToggle(w, 0)->isHidden());
     }
 
     void nudgeReferencePerChannel()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.ScrServo(0)->setValue(520);
-        w.ScrServo(5)->setValue(480);
+        MainWindow &w = f.start();
+        nudgeBar(w, 0)->setValue(520);
+        nudgeBar(w, 5)->setValue(480);
         open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
-        QCOMPARE(w.state.NudgeBarLast[0], std::int16_t(w.ScrServo(0)->value()));
-        QCOMPARE(w.state.NudgeBarLast[5], std::int16_t(w.ScrServo(5)->value()));
-        QCOMPARE(w.state.NudgeBarLast[9], std::int16_t(500));
+        QCOMPARE(channels(w).rememberedNudgeBar(0), std::int16_t(nudgeBar(w, 0)->value()));
+        QCOMPARE(channels(w).rememberedNudgeBar(5), std::int16_t(nudgeBar(w, 5)->value()));
+        QCOMPARE(channels(w).rememberedNudgeBar(9), std::int16_t(500));
 
         f.link.clear();
-        w.ScrServo(5)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        nudgeBar(w, 5)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0529"));
     }
 
     void emptyProgramGetsStartPoseAndSixteenLines()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QVERIFY(w.RtbEdit()->Text().isEmpty());
+        MainWindow &w = f.start();
+        QVERIFY(programEditor(w)->text().isEmpty());
         open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
 
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("000,100\r\n001,164\r\n002,061\r\n003,081\r\n"
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("000,100\r\n001,164\r\n002,061\r\n003,081\r\n"
                                                      "004,220\r\n005,040\r\n006,090\r\n007,127\r\n"
                                                      "008,001\r\n009,254\r\n010,127\r\n011,030\r\n"
                                                      "012,045\r\n013,200\r\n014,010\r\n015,250\r\n"));
         const Pose startPose{100, 164, 60, 80, 220, 40, 90, 126, 1, 254, 127, 30, 45, 200, 10, 250};
-        QVERIFY(w.state.StartPose == startPose);
-        QVERIFY(w.state.ProgramChanged);
-        QCOMPARE(w.LblPreloadValue(2)->text(), QStringLiteral("60.5"));
+        QVERIFY(gradualMove(w).startPose() == startPose);
+        QVERIFY(programDocument(w).isChanged());
+        QCOMPARE(oldValueLabel(w, 2)->text(), QStringLiteral("60.5"));
     }
 
     // Into a program that already holds lines go only the channels whose
@@ -253,19 +259,19 @@ private slots:
     void nonEmptyProgramGetsTheChangedChannels()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.RtbEdit()->setText(QStringLiteral("255,000\r\n"));
-        w.RtbEdit()->setSelStart(9);
-        const Pose startPose = w.state.StartPose;
-        QVERIFY(!w.state.ProgramChanged);
+        MainWindow &w = f.start();
+        programEditor(w)->setText(QStringLiteral("255,000\r\n"));
+        programEditor(w)->setSelectionStart(9);
+        const Pose startPose = gradualMove(w).startPose();
+        QVERIFY(!programDocument(w).isChanged());
         open(f, writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()));
 
-        QCOMPARE(w.RtbEdit()->Text(), QStringLiteral("255,000\r\n002,061\r\n003,081\r\n005,040\r\n006,090\r\n"
+        QCOMPARE(programEditor(w)->text(), QStringLiteral("255,000\r\n002,061\r\n003,081\r\n005,040\r\n006,090\r\n"
                                                      "007,127\r\n008,001\r\n011,030\r\n012,045\r\n014,010\r\n"));
-        QVERIFY(w.state.StartPose == startPose);
-        QVERIFY(w.state.ProgramChanged);
+        QVERIFY(gradualMove(w).startPose() == startPose);
+        QVERIFY(programDocument(w).isChanged());
         for (int i = 0; i < 16; ++i)
-            QCOMPARE(w.LblPreloadValue(i)->text(), w.LblPreloadServo(i)->text());
+            QCOMPARE(oldValueLabel(w, i)->text(), currentValueLabel(w, i)->text());
     }
 
     void defaultSetup_data()
@@ -288,13 +294,13 @@ private slots:
         WindowFixture f;
         const QByteArray bytes = FixturePanel().bytes();
         writeAll(QDir(f.folder.path()).filePath(fileName), valid ? bytes : bytes.left(1000));
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
 
         QCOMPARE(f.link.wire(), loaded ? QStringLiteral("000000 ") + FixtureSends : QStringLiteral("000000"));
-        QCOMPARE(w.Servo(4)->Value(), loaded ? 220.0 : 127.0);
-        QCOMPARE(w.state.SetupChanged, loaded);
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("NoTitle.pm2"));
-        QCOMPARE(w.windowTitle(), texts::Caption);
+        QCOMPARE(servoSlider(w, 4)->position(), loaded ? 220.0 : 127.0);
+        QCOMPARE(channels(w).isChanged(), loaded);
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(w.windowTitle(), application::WindowCaption);
     }
 
     void refusedFile_data()
@@ -328,9 +334,9 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.OptComm1()->click();
-        w.Servo(3)->moveByUser(90);
+        MainWindow &w = f.start();
+        port1Button(w)->click();
+        servoSlider(w, 3)->moveByUser(90);
         const PanelPicture before(w);
         f.link.clear();
 
@@ -338,37 +344,37 @@ private slots:
 
         QVERIFY(f.link.events.empty());
         QVERIFY(PanelPicture(w) == before);
-        QCOMPARE(w.state.CommPortNumber, 1);
+        QCOMPARE(controllerLink(w).port(), 1);
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!channels(w).isChanged());
     }
 
     void longerFileReadsAsItsSetup()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         f.link.clear();
         open(f, writeFixture(f, QStringLiteral("long.pm2"), FixturePanel().bytes() + QByteArray(686, '\xff')));
         QCOMPARE(f.link.wire(), FixtureSends);
-        QCOMPARE(w.windowTitle(), texts::Caption);
+        QCOMPARE(w.windowTitle(), application::WindowCaption);
     }
 
     void missingOrCancelledFile()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString missing = QDir(f.folder.path()).filePath(QStringLiteral("none.pm2"));
         f.link.clear();
         open(f, missing);
         QVERIFY(!QFileInfo::exists(missing));
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("none.pm2"));
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("none.pm2"));
 
-        w.setWindowTitle(texts::Caption);
-        w.state.SetupChanged = false;
-        w.MenuOpen_Click();
+        w.setWindowTitle(application::WindowCaption);
+        channels(w).setChanged(false);
+        setupDocument(w).openSetup();
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("none.pm2"));
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("none.pm2"));
         QVERIFY(f.link.events.empty());
     }
 
@@ -376,28 +382,32 @@ private slots:
     void changedSetupIsOfferedForSaving()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Servo(3)->moveByUser(90);
-        QVERIFY(w.state.SetupChanged);
-        whenModalOpens([](QWidget *modal) { modal->close(); });
+        MainWindow &w = f.start();
+        servoSlider(w, 3)->moveByUser(90);
+        QVERIFY(channels(w).isChanged());
         f.dialogs.answers.push_back(
             FileChoice{writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()), QStringLiteral("arm.pm2")});
-        w.MenuOpen_Click();
-        QCOMPARE(w.shared.PromptFileName, QStringLiteral("NoTitle.pm2"));
-        QCOMPARE(w.Servo(4)->Value(), 220.0);
-        QVERIFY(!w.state.SetupChanged);
+        QString asked;
+        whenModalOpens([&asked](QWidget *modal) {
+            asked = modal->findChild<QLabel *>(QStringLiteral("questionLabel"))->text();
+            modal->close();
+        });
+        setupDocument(w).openSetup();
+        QVERIFY2(asked.contains(QStringLiteral("NoTitle.pm2")), qPrintable(asked));
+        QCOMPARE(servoSlider(w, 4)->position(), 220.0);
+        QVERIFY(!channels(w).isChanged());
     }
 
     // A save or load asked for while a load is under way is ignored.
     void secondSetupCommandDuringLoadIsIgnored()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString path = writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes());
         f.link.clear();
         QTimer::singleShot(0, &w, [&w] {
-            w.MenuOpen_Click();
-            w.MenuSave_Click();
+            setupDocument(w).openSetup();
+            setupDocument(w).saveSetup();
         });
         open(f, path);
         QCOMPARE(f.dialogs.asked.size(), std::size_t(1));

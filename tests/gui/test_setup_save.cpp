@@ -5,7 +5,9 @@
 #include <optional>
 #include <unistd.h>
 
-#include "panel/frm_program_texts.h"
+#include "dialogs/application.h"
+#include "editor/program_texts.h"
+#include "setup/setup_texts.h"
 #include "setup_fixture.h"
 #include "support/failing_disk.h"
 #include "support/file_size_limit.h"
@@ -18,28 +20,31 @@ namespace {
 
 // Puts the fixture's panel on the window's controls by code, limits first so
 // that every position lies within its channel's limits when it is set.
-void showOnPanel(FrmProgram &w, const FixturePanel &p)
+void showOnPanel(MainWindow &w, const FixturePanel &p)
 {
     const QString servoTexts[16] = {QString(), QString(), QString(), QStringLiteral("Hombro\u00E9"),
                                     QStringLiteral("Shoulder left"), QStringLiteral("Arm \u03A9")};
     const QString labelTexts[16] = {"100", "164", "60.5", "80.5", "220", "40", "90", "126.5",
                                     "1",   "254", "127",  "30",   "45",  "200", "10", "250"};
     for (int i = 0; i < 16; ++i) {
-        w.ScrLiMax(i)->setValue(p.upper[i]);
-        w.ScrLiMin(i)->setValue(p.lower[i]);
-        w.Servo(i)->setValue(p.positions[i]);
-        w.ServoON(i)->setValue(p.on[i]);
-        w.TglLink(i)->setValue(p.link[i]);
-        w.TglInv(i)->setValue(p.invert[i]);
+        upperLimitBar(w, i)->setValue(p.upper[i]);
+        lowerLimitBar(w, i)->setValue(p.lower[i]);
+        servoSlider(w, i)->setPosition(p.positions[i]);
+        servoOnToggle(w, i)->setOn(p.on[i]);
+        linkToggle(w, i)->setOn(p.link[i]);
+        invertToggle(w, i)->setOn(p.invert[i]);
         if (!servoTexts[i].isEmpty())
-            w.TxtNameServo(i)->setText(servoTexts[i]);
-        w.LblPreloadValue(i)->setText(labelTexts[i]);
-        w.LblPreloadServo(i)->setText(labelTexts[i]);
+            servoNameBox(w, i)->setText(servoTexts[i]);
+        oldValueLabel(w, i)->setText(labelTexts[i]);
+        currentValueLabel(w, i)->setText(labelTexts[i]);
     }
-    for (int m = 0; m < 20; ++m)
-        std::copy(p.memories[m].begin(), p.memories[m].end(), w.state.PoseMemory[m].begin());
-    w.TxtNameMemo(4)->setText(QStringLiteral("Wave hello"));
-    w.TxtNameMemo(19)->setText(QStringLiteral("A very long memory name"));
+    for (int m = 0; m < 20; ++m) {
+        Pose pose;
+        std::copy(p.memories[m].begin(), p.memories[m].end(), pose.begin());
+        poseMemories(w).setMemory(m, pose);
+    }
+    memoryNameBox(w, 4)->setText(QStringLiteral("Wave hello"));
+    memoryNameBox(w, 19)->setText(QStringLiteral("A very long memory name"));
 }
 
 } // namespace
@@ -50,14 +55,14 @@ private slots:
     void panelSavedAsTheFormatLaysItOut()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const FixturePanel panel;
         showOnPanel(w, panel);
         f.link.clear();
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
 
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
 
         const QByteArray saved = readAll(path);
         const QByteArray expected = panel.bytes();
@@ -66,18 +71,18 @@ private slots:
             QVERIFY2(saved[at] == expected[at], qPrintable(QStringLiteral("byte %1").arg(at)));
         QVERIFY(f.link.events.empty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora :    arm.pm2"));
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("arm.pm2"));
-        QVERIFY(!w.state.SetupChanged);
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("arm.pm2"));
+        QVERIFY(!channels(w).isChanged());
     }
 
     void dialogOffersTheCurrentName()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
-        w.MenuSave_Click();
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
+        setupDocument(w).saveSetup();
 
         QCOMPARE(f.dialogs.asked.size(), std::size_t(2));
         for (const auto &asked : f.dialogs.asked) {
@@ -95,24 +100,24 @@ private slots:
     void portFieldFollowsThePortInUse()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.OptComm1()->click();
-        QCOMPARE(w.state.CommPortNumber, 1);
+        MainWindow &w = f.start();
+        port1Button(w)->click();
+        QCOMPARE(controllerLink(w).port(), 1);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("p1.pm2"));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("p1.pm2")});
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
         QCOMPARE(readAll(path).left(2), QByteArray("\x01\x00", 2));
     }
 
     void cancelKeepsNameAndFlag()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.SetupChanged = true;
-        w.MenuSave_Click();
+        MainWindow &w = f.start();
+        channels(w).setChanged(true);
+        setupDocument(w).saveSetup();
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("NoTitle.pm2"));
-        QVERIFY(w.state.SetupChanged);
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("NoTitle.pm2"));
+        QVERIFY(channels(w).isChanged());
         QVERIFY(QDir(f.folder.path()).entryList(QDir::Files).isEmpty());
     }
 
@@ -132,7 +137,7 @@ private slots:
     {
         QFETCH(int, oldSize);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("old.pm2"));
         QByteArray old;
         for (int i = 0; i < oldSize; ++i)
@@ -141,7 +146,7 @@ private slots:
             QVERIFY(writeAll(path, old));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("old.pm2")});
 
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
 
         const QByteArray saved = readAll(path);
         QCOMPARE(saved.size(), std::max(1314, oldSize));
@@ -153,15 +158,15 @@ private slots:
     void failedSaveLeavesEverythingAsItWas()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.SetupChanged = true;
+        MainWindow &w = f.start();
+        channels(w).setChanged(true);
         const QString missingFolder = QDir(f.folder.path()).filePath(QStringLiteral("gone/arm.pm2"));
         f.dialogs.answers.push_back(FileChoice{missingFolder, QStringLiteral("arm.pm2")});
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         // The chosen name stands even though the file could not be written.
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("arm.pm2"));
-        QVERIFY(w.state.SetupChanged);
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("arm.pm2"));
+        QVERIFY(channels(w).isChanged());
         QVERIFY(!QFileInfo::exists(missingFolder));
 
         // A folder in the file's place stays a folder.
@@ -169,7 +174,7 @@ private slots:
         QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("box.pm2")));
         f.dialogs.answers.push_back(FileChoice{folderPath, QStringLiteral("box.pm2")});
         w.setWindowTitle(QString());
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         QVERIFY(QFileInfo(folderPath).isDir());
     }
@@ -189,8 +194,8 @@ private slots:
     {
         QFETCH(int, refused);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.SetupChanged = true;
+        MainWindow &w = f.start();
+        channels(w).setChanged(true);
         const QString folder = QDir(f.folder.path()).filePath(QStringLiteral("locked"));
         QVERIFY(QDir().mkdir(folder));
         const QString path = QDir(folder).filePath(QStringLiteral("arm.pm2"));
@@ -201,12 +206,12 @@ private slots:
         {
             FailingDisk disk{FailingDisk::Call(refused)};
             const LockedFolder locked(folder, disk);
-            w.MenuSave_Click();
+            setupDocument(w).saveSetup();
         }
 
         const bool saved = refused == FailingDisk::None;
         QCOMPARE(w.windowTitle(), saved ? QStringLiteral("Pelmora :    arm.pm2") : texts::SaveFailedCaption);
-        QCOMPARE(w.state.SetupChanged, !saved);
+        QCOMPARE(channels(w).isChanged(), !saved);
         if (saved) {
             const QByteArray bytes = readAll(path);
             QCOMPARE(bytes.size(), old.size());
@@ -240,8 +245,8 @@ private slots:
         QFETCH(int, room);
         QFETCH(int, refused);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.SetupChanged = true;
+        MainWindow &w = f.start();
+        channels(w).setChanged(true);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("old.pm2"));
         QByteArray old;
         for (int i = 0; i < oldSize; ++i)
@@ -254,12 +259,12 @@ private slots:
             if (room >= 0)
                 full.emplace(rlim_t(room));
             const FailingDisk disk{FailingDisk::Call(refused)};
-            w.MenuSave_Click();
+            setupDocument(w).saveSetup();
         }
 
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         QVERIFY(readAll(path) == old);
-        QVERIFY(w.state.SetupChanged);
+        QVERIFY(channels(w).isChanged());
         QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.pm2")});
     }
 
@@ -269,34 +274,34 @@ private slots:
     void changeDuringTheSaveIsSaved()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
         QTimer::singleShot(0, &w, [&w] {
-            w.Servo(3)->moveByUser(90);
-            w.TxtNameServo(3)->setText(QStringLiteral("Elbow"));
+            servoSlider(w, 3)->moveByUser(90);
+            servoNameBox(w, 3)->setText(QStringLiteral("Elbow"));
         });
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
 
-        QCOMPARE(w.Servo(3)->Value(), 90.0);
+        QCOMPARE(servoSlider(w, 3)->position(), 90.0);
         const QByteArray saved = readAll(path);
         QCOMPARE(qFromLittleEndian<double>(saved.constData() + 2 + 8 * 3), 90.0);
         QCOMPARE(saved.mid(578 + 12 * 3 + 4, 8), QByteArray("Elbow   "));
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!channels(w).isChanged());
     }
 
     // A save or load asked for while a save is under way is ignored.
     void secondSetupCommandDuringSaveIsIgnored()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("arm.pm2"));
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
         QTimer::singleShot(0, &w, [&w] {
-            w.MenuSave_Click();
-            w.MenuOpen_Click();
+            setupDocument(w).saveSetup();
+            setupDocument(w).openSetup();
         });
-        w.MenuSave_Click();
+        setupDocument(w).saveSetup();
         QCOMPARE(f.dialogs.asked.size(), std::size_t(1));
         QCOMPARE(readAll(path).size(), 1314);
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora :    arm.pm2"));

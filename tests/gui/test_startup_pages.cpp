@@ -1,7 +1,9 @@
 // Start-up defaults, the two pages under the servo panel, the name boxes and leaving the program.
 #include <QtTest>
 
-#include "panel/frm_program_texts.h"
+#include "dialogs/application.h"
+#include "editor/program_texts.h"
+#include "setup/setup_texts.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -10,17 +12,17 @@ using namespace pelmora::testing;
 namespace {
 
 // The page whose controls a click in the page area would reach.
-QWidget *pageInFront(FrmProgram &w)
+QWidget *pageInFront(MainWindow &w)
 {
     QWidget *client = w.centralWidget();
-    QWidget *hit = client->childAt(w.FrmSetup()->geometry().center());
-    for (QWidget *page : {static_cast<QWidget *>(w.FrmSetup()), static_cast<QWidget *>(w.FrmEdit())})
+    QWidget *hit = client->childAt(setupPage(w)->geometry().center());
+    for (QWidget *page : {static_cast<QWidget *>(setupPage(w)), static_cast<QWidget *>(editPage(w))})
         if (hit == page || page->isAncestorOf(hit))
             return page;
     return hit;
 }
 
-QWidget *otherVisibleWindow(const FrmProgram &w)
+QWidget *otherVisibleWindow(const MainWindow &w)
 {
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top != &w && top->isVisible())
@@ -36,25 +38,25 @@ private slots:
     void startupDefaults()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        for (const Pose &pose : w.state.PoseMemory)
+        MainWindow &w = f.start();
+        for (const Pose &pose : poseMemories(w).memories())
             for (std::uint8_t entry : pose)
                 QCOMPARE(entry, std::uint8_t(127));
-        QVERIFY(!w.state.SetupChanged);
+        QVERIFY(!channels(w).isChanged());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora 2 "));
-        QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.SetupFileName, QStringLiteral("NoTitle.pm2"));
-        QCOMPARE(w.state.ProgramFileName, QStringLiteral("NoName.txt"));
-        QCOMPARE(w.state.PauseTicks, std::int16_t(0));
-        QVERIFY(w.state.SavedProgramText.isEmpty());
-        QCOMPARE(pageInFront(w), w.FrmEdit());
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("NoTitle.pm2"));
+        QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+        QCOMPARE(motionClock(w).pauseTicks(), std::int16_t(0));
+        QVERIFY(programDocument(w).savedText().isEmpty());
+        QCOMPARE(pageInFront(w), editPage(w));
         for (int i = 0; i < 16; ++i) {
-            QCOMPARE(w.ScrServo(i)->value(), 500);
-            QCOMPARE(w.state.NudgeBarLast[i], std::int16_t(0));
-            QCOMPARE(w.ScrLiMin(i)->value(), 1);
-            QCOMPARE(w.ScrLiMax(i)->value(), 254);
-            QVERIFY(w.ServoON(i)->Value());
-            for (QWidget *control : w.manualControls(i))
+            QCOMPARE(nudgeBar(w, i)->value(), 500);
+            QCOMPARE(channels(w).rememberedNudgeBar(i), std::int16_t(0));
+            QCOMPARE(lowerLimitBar(w, i)->value(), 1);
+            QCOMPARE(upperLimitBar(w, i)->value(), 254);
+            QVERIFY(servoOnToggle(w, i)->isOn());
+            for (QWidget *control : channels(w).manualControls(i))
                 QVERIFY(control->isEnabled());
         }
         // Only the preamble reached the board: the initial on state sends nothing.
@@ -64,59 +66,59 @@ private slots:
     void pagesByShortcut()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        w.state.ProgramFileName = QStringLiteral("walk.txt");
+        programDocument(w).setFileName(QStringLiteral("walk.txt"));
         QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.FrmSetup());
+        QCOMPARE(pageInFront(w), setupPage(w));
         // The setup page does not refresh the program's name.
-        QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
 
         QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.FrmEdit());
-        QCOMPARE(w.FrmEdit()->LblNameEdit->text(), QStringLiteral("walk.txt"));
-        QVERIFY(!w.state.SetupChanged);
+        QCOMPARE(pageInFront(w), editPage(w));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("walk.txt"));
+        QVERIFY(!channels(w).isChanged());
     }
 
     // Text boxes copy with Ctrl+C; in this window the menu's shortcut comes first.
     void pageShortcutsWinOverTextBoxes_data()
     {
         QTest::addColumn<QString>("focus");
-        QTest::newRow("program editor") << "RtbEdit";
-        QTest::newRow("servo name box") << "TxtNameServo_4";
-        QTest::newRow("memory name box") << "TxtNameMemo_2";
+        QTest::newRow("program editor") << "programEditor";
+        QTest::newRow("servo name box") << "servoNameBox_4";
+        QTest::newRow("memory name box") << "memoryNameBox_2";
     }
 
     void pageShortcutsWinOverTextBoxes()
     {
         QFETCH(QString, focus);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto *box = w.findChild<QWidget *>(focus);
         QVERIFY(box);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.FrmSetup());
-        w.MenuEdit_Click();
+        QCOMPARE(pageInFront(w), setupPage(w));
+        action(w, "editPageAction")->trigger();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(pageInFront(w), w.FrmEdit());
+        QCOMPARE(pageInFront(w), editPage(w));
     }
 
     void choosingThePageInFrontAgain()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.MenuSetup->trigger();
-        w.MenuSetup->trigger();
-        QCOMPARE(pageInFront(w), w.FrmSetup());
-        w.MenuEdit->trigger();
-        w.MenuEdit->trigger();
-        QCOMPARE(pageInFront(w), w.FrmEdit());
+        MainWindow &w = f.start();
+        action(w, "setupPageAction")->trigger();
+        action(w, "setupPageAction")->trigger();
+        QCOMPARE(pageInFront(w), setupPage(w));
+        action(w, "editPageAction")->trigger();
+        action(w, "editPageAction")->trigger();
+        QCOMPARE(pageInFront(w), editPage(w));
     }
 
     // Only what is on screen takes the keyboard: Tab round the whole window
@@ -132,13 +134,13 @@ private slots:
     {
         QFETCH(bool, setupInFront);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, setupInFront ? Qt::Key_C : Qt::Key_E, Qt::ControlModifier);
-        QWidget *front = setupInFront ? static_cast<QWidget *>(w.FrmSetup()) : w.FrmEdit();
-        QWidget *behind = setupInFront ? static_cast<QWidget *>(w.FrmEdit()) : w.FrmSetup();
-        QWidget *start = w.TxtNameServo(0);
+        QWidget *front = setupInFront ? static_cast<QWidget *>(setupPage(w)) : editPage(w);
+        QWidget *behind = setupInFront ? static_cast<QWidget *>(editPage(w)) : setupPage(w);
+        QWidget *start = servoNameBox(w, 0);
         start->setFocus(Qt::TabFocusReason);
 
         QList<QWidget *> stops;
@@ -161,9 +163,9 @@ private slots:
     {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("toSetup");
-        QTest::newRow("program editor, to setup") << "RtbEdit" << true;
-        QTest::newRow("memory name box, to setup") << "TxtNameMemo_2" << true;
-        QTest::newRow("link toggle, to edit") << "TglLink_2" << false;
+        QTest::newRow("program editor, to setup") << "programEditor" << true;
+        QTest::newRow("memory name box, to setup") << "memoryNameBox_2" << true;
+        QTest::newRow("link toggle, to edit") << "linkToggle_2" << false;
     }
 
     void focusLeavesThePageGoingBehind()
@@ -171,27 +173,27 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(bool, toSetup);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         if (!toSetup)
-            w.MenuSetup->trigger();
+            action(w, "setupPageAction")->trigger();
         auto *control = w.findChild<QWidget *>(focus);
         QVERIFY(control);
         control->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), control);
-        const QString programBefore = w.RtbEdit()->Text();
+        const QString programBefore = programEditor(w)->text();
         f.link.clear();
 
         QTest::keyClick(QApplication::focusWidget(), toSetup ? Qt::Key_C : Qt::Key_E, Qt::ControlModifier);
         QWidget *now = QApplication::focusWidget();
         QVERIFY(now);
         QVERIFY(now->isVisible());
-        QWidget *front = toSetup ? static_cast<QWidget *>(w.FrmSetup()) : w.FrmEdit();
-        QVERIFY(front->isAncestorOf(now) || w.Frame1()->isAncestorOf(now));
+        QWidget *front = toSetup ? static_cast<QWidget *>(setupPage(w)) : editPage(w);
+        QVERIFY(front->isAncestorOf(now) || servoPanel(w)->isAncestorOf(now));
         // Typing lands on what is on screen, never in the program behind.
         QTest::keyClicks(now, QStringLiteral("x "));
-        QCOMPARE(w.RtbEdit()->Text(), programBefore);
+        QCOMPARE(programEditor(w)->text(), programBefore);
         if (toSetup)
             QVERIFY(!control->isVisible());
     }
@@ -200,12 +202,12 @@ private slots:
     void pageBehindKeepsItsControls()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.MenuSetup->trigger();
-        w.ScrLiMax(6)->setValue(200);
-        w.MenuEdit->trigger();
-        QCOMPARE(w.ScrLiMax(6)->value(), 200);
-        QCOMPARE(w.LblMax(6)->text(), QStringLiteral("200"));
+        MainWindow &w = f.start();
+        action(w, "setupPageAction")->trigger();
+        upperLimitBar(w, 6)->setValue(200);
+        action(w, "editPageAction")->trigger();
+        QCOMPARE(upperLimitBar(w, 6)->value(), 200);
+        QCOMPARE(upperLimitLabel(w, 6)->text(), QStringLiteral("200"));
     }
 
     void leavingWithNothingUnsavedIsSilent_data()
@@ -221,7 +223,7 @@ private slots:
     {
         QFETCH(QString, how);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         f.link.clear();
@@ -235,7 +237,7 @@ private slots:
         if (how == QLatin1String("ctrl+q"))
             QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
         else if (how == QLatin1String("menu"))
-            w.MenuExit->trigger();
+            action(w, "exitAction")->trigger();
         else
             QVERIFY(w.close());
 
@@ -249,11 +251,11 @@ private slots:
     void typingANameChangesTheSetup()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QVERIFY(!w.state.SetupChanged);
-        QTest::keyClick(w.TxtNameServo(5), Qt::Key_X);
-        QCOMPARE(w.TxtNameServo(5)->text(), QStringLiteral("Servo 5x"));
-        QVERIFY(w.state.SetupChanged);
+        MainWindow &w = f.start();
+        QVERIFY(!channels(w).isChanged());
+        QTest::keyClick(servoNameBox(w, 5), Qt::Key_X);
+        QCOMPARE(servoNameBox(w, 5)->text(), QStringLiteral("Servo 5x"));
+        QVERIFY(channels(w).isChanged());
         QCOMPARE(f.link.wire(), QStringLiteral("000000"));
     }
 };

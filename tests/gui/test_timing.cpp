@@ -13,7 +13,7 @@ namespace {
 // memory 0 runs three passes: 129, 128, 127.
 void placeChannel0At130(WindowFixture &f)
 {
-    f.window->Servo(0)->moveByUser(130);
+    servoSlider(*f.window, 0)->moveByUser(130);
     f.link.clear();
 }
 
@@ -25,10 +25,10 @@ private slots:
     void startsStoppedAtTheNormalPeriod()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QVERIFY(!w.Timer1()->Enabled());
-        QCOMPARE(w.Timer1()->Interval(), 20);
-        QCOMPARE(w.FrmEdit()->LblPause->text(), QStringLiteral("0 ms"));
+        MainWindow &w = f.start();
+        QVERIFY(!tickTimer(w)->isRunning());
+        QCOMPARE(tickTimer(w)->interval(), 20);
+        QCOMPARE(editPage(w)->pauseStepLabel->text(), QStringLiteral("0 ms"));
     }
 
     void pauseSlider_data()
@@ -49,11 +49,11 @@ private slots:
         QFETCH(int, ticks);
         QFETCH(QString, label);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         for (int step : moves)
-            w.FrmEdit()->GSPausa->moveByUser(step);
-        QCOMPARE(int(w.state.PauseTicks), ticks);
-        QCOMPARE(w.FrmEdit()->LblPause->text(), label);
+            editPage(w)->pauseStepSlider->moveByUser(step);
+        QCOMPARE(int(motionClock(w).pauseTicks()), ticks);
+        QCOMPARE(editPage(w)->pauseStepLabel->text(), label);
         QCOMPARE(f.link.wire(), QStringLiteral("000000")); // the start-up preamble only
     }
 
@@ -62,12 +62,12 @@ private slots:
     void pauseLabelHoldsEveryStep()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        QLabel *label = w.FrmEdit()->LblPause;
-        QVERIFY(!label->geometry().intersects(w.FrmEdit()->GSPausa->geometry()));
-        QVERIFY(!label->geometry().intersects(w.FrmEdit()->Image9->geometry()));
-        for (int step = 0; step <= w.FrmEdit()->GSPausa->maximum(); ++step) {
-            w.FrmEdit()->GSPausa->moveByUser(step);
+        MainWindow &w = f.start();
+        QLabel *label = editPage(w)->pauseStepLabel;
+        QVERIFY(!label->geometry().intersects(editPage(w)->pauseStepSlider->geometry()));
+        QVERIFY(!label->geometry().intersects(editPage(w)->insertPauseButton->geometry()));
+        for (int step = 0; step <= editPage(w)->pauseStepSlider->maximum(); ++step) {
+            editPage(w)->pauseStepSlider->moveByUser(step);
             const int needed = label->fontMetrics().horizontalAdvance(label->text());
             QVERIFY2(needed <= label->contentsRect().width(),
                      qPrintable(QStringLiteral("%1: %2 > %3").arg(label->text()).arg(needed).arg(label->contentsRect().width())));
@@ -79,11 +79,11 @@ private slots:
     void pauseLabelIgnoresSpeed()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.FrmEdit()->TglSlow2->click();
-        w.FrmEdit()->GSPausa->moveByUser(4);
-        QCOMPARE(w.FrmEdit()->LblPause->text(), QStringLiteral("100ms"));
-        QCOMPARE(w.Timer1()->Interval(), 200);
+        MainWindow &w = f.start();
+        editPage(w)->slowerToggle->click();
+        editPage(w)->pauseStepSlider->moveByUser(4);
+        QCOMPARE(editPage(w)->pauseStepLabel->text(), QStringLiteral("100ms"));
+        QCOMPARE(tickTimer(w)->interval(), 200);
     }
 
     void speedToggles_data()
@@ -91,13 +91,13 @@ private slots:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<int>("interval");
         QTest::addColumn<QString>("on"); // the toggle left on, empty for none
-        QTest::newRow("X2 on") << QStringList{"TglRapid"} << 10 << "TglRapid";
-        QTest::newRow("X2 on and off") << QStringList{"TglRapid", "TglRapid"} << 20 << "";
-        QTest::newRow(":2 on") << QStringList{"TglSlow"} << 40 << "TglSlow";
-        QTest::newRow(":10 on") << QStringList{"TglSlow2"} << 200 << "TglSlow2";
-        QTest::newRow("X2 then :10") << QStringList{"TglRapid", "TglSlow2"} << 200 << "TglSlow2";
-        QTest::newRow("X2, :10, :10 off") << QStringList{"TglRapid", "TglSlow2", "TglSlow2"} << 20 << "";
-        QTest::newRow(":10 then :2 then X2") << QStringList{"TglSlow2", "TglSlow", "TglRapid"} << 10 << "TglRapid";
+        QTest::newRow("X2 on") << QStringList{"fastToggle"} << 10 << "fastToggle";
+        QTest::newRow("X2 on and off") << QStringList{"fastToggle", "fastToggle"} << 20 << "";
+        QTest::newRow(":2 on") << QStringList{"slowToggle"} << 40 << "slowToggle";
+        QTest::newRow(":10 on") << QStringList{"slowerToggle"} << 200 << "slowerToggle";
+        QTest::newRow("X2 then :10") << QStringList{"fastToggle", "slowerToggle"} << 200 << "slowerToggle";
+        QTest::newRow("X2, :10, :10 off") << QStringList{"fastToggle", "slowerToggle", "slowerToggle"} << 20 << "";
+        QTest::newRow(":10 then :2 then X2") << QStringList{"slowerToggle", "slowToggle", "fastToggle"} << 10 << "fastToggle";
     }
 
     void speedToggles()
@@ -106,22 +106,22 @@ private slots:
         QFETCH(int, interval);
         QFETCH(QString, on);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        const QList<ToggleButton *> toggles{w.FrmEdit()->TglRapid, w.FrmEdit()->TglSlow, w.FrmEdit()->TglSlow2};
+        MainWindow &w = f.start();
+        const QList<ToggleButton *> toggles{editPage(w)->fastToggle, editPage(w)->slowToggle, editPage(w)->slowerToggle};
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (ToggleButton *toggle : toggles)
-            spies << std::make_shared<QSignalSpy>(toggle, &ToggleButton::Click);
+            spies << std::make_shared<QSignalSpy>(toggle, &ToggleButton::clickedByUser);
 
         for (const QString &name : clicks)
-            w.FrmEdit()->findChild<ToggleButton *>(name)->click();
+            editPage(w)->findChild<ToggleButton *>(name)->click();
 
-        QCOMPARE(w.Timer1()->Interval(), interval);
+        QCOMPARE(tickTimer(w)->interval(), interval);
         for (int t = 0; t < toggles.size(); ++t) {
-            QCOMPARE(toggles[t]->Value(), toggles[t]->objectName() == on);
+            QCOMPARE(toggles[t]->isOn(), toggles[t]->objectName() == on);
             // Rivals switched off from code raise no click of their own.
             QCOMPARE(spies[t]->count(), int(clicks.count(toggles[t]->objectName())));
         }
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void tick_data()
@@ -138,20 +138,20 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, after);
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.state.TickCountdown = std::int16_t(count);
-        emit w.Timer1()->Timer();
-        QCOMPARE(int(w.state.TickCountdown), after);
+        MainWindow &w = f.start();
+        motionClock(w).setCountdown(std::int16_t(count));
+        emit tickTimer(w)->tick();
+        QCOMPARE(int(motionClock(w).countdown()), after);
     }
 
     void stoppedClockKeepsTheCount()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
-        w.Timer1()->setInterval(1);
-        w.state.TickCountdown = -7;
+        MainWindow &w = f.start();
+        tickTimer(w)->setInterval(1);
+        motionClock(w).setCountdown(-7);
         QTest::qWait(20);
-        QCOMPARE(int(w.state.TickCountdown), -7);
+        QCOMPARE(int(motionClock(w).countdown()), -7);
     }
 
     // With no pause step a move never waits for a tick: with a clock that
@@ -159,14 +159,14 @@ private slots:
     void noPauseStepNoWait()
     {
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         placeChannel0At130(f);
-        w.Timer1()->setInterval(3'600'000);
-        w.state.TickCountdown = 5;
-        w.TglPlay(0)->click();
+        tickTimer(w)->setInterval(3'600'000);
+        motionClock(w).setCountdown(5);
+        memoryRecallToggle(w, 0)->click();
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff0080 ff007f"));
-        QCOMPARE(int(w.state.TickCountdown), 5);
-        QVERIFY(!w.Timer1()->Enabled());
+        QCOMPARE(int(motionClock(w).countdown()), 5);
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 
     void everyPassWaitsThePauseStep_data()
@@ -183,30 +183,30 @@ private slots:
         QFETCH(int, pauseStep);
         QFETCH(int, ticks);
         WindowFixture f;
-        FrmProgram &w = f.start();
+        MainWindow &w = f.start();
         placeChannel0At130(f);
-        w.FrmEdit()->GSPausa->moveByUser(pauseStep);
-        w.Timer1()->setInterval(1);
+        editPage(w)->pauseStepSlider->moveByUser(pauseStep);
+        tickTimer(w)->setInterval(1);
 
         // A wait ends on the tick that brings the count to 0; ticks between
         // waits take it below 0.
         int waitsEnded = 0;
         int ticksSeen = 0;
         int ticksBeforeLastSend = 0;
-        QObject::connect(w.Timer1(), &TickTimer::Timer, [&] {
+        QObject::connect(tickTimer(w), &TickTimer::tick, [&] {
             ++ticksSeen;
-            if (w.state.TickCountdown == 0)
+            if (motionClock(w).countdown() == 0)
                 ++waitsEnded;
             if (f.link.writes().size() < 3)
                 ticksBeforeLastSend = ticksSeen;
         });
-        w.TglPlay(0)->click();
+        memoryRecallToggle(w, 0)->click();
 
         QCOMPARE(f.link.wire(), QStringLiteral("ff0081 ff0080 ff007f"));
         QCOMPARE(waitsEnded, 3);
         QVERIFY(ticksBeforeLastSend >= 2 * ticks);
         QVERIFY(ticksSeen >= 3 * ticks);
-        QVERIFY(!w.Timer1()->Enabled());
+        QVERIFY(!tickTimer(w)->isRunning());
     }
 };
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <array>
 
-#include "panel/frm_program.h"
+#include "support/window_parts.h"
 #include "support/fakes.h"
 
 namespace pelmora::testing {
@@ -35,16 +35,16 @@ struct PanelPicture {
     std::array<Pose, 20> memories;
     QString program;
 
-    explicit PanelPicture(const FrmProgram &w) : memories(w.state.PoseMemory), program(w.RtbEdit()->Text())
+    explicit PanelPicture(const MainWindow &w) : memories(poseMemories(w).memories()), program(programEditor(w)->text())
     {
         for (int i = 0; i < 16; ++i) {
-            positions << w.Servo(i)->Value();
-            limits << w.ScrLiMin(i)->value() << w.ScrLiMax(i)->value();
-            toggles << w.ServoON(i)->Value() << w.TglLink(i)->Value() << w.TglInv(i)->Value();
-            texts << w.TxtNameServo(i)->text() << w.LblPreloadValue(i)->text() << w.LblPreloadServo(i)->text();
+            positions << servoSlider(w, i)->position();
+            limits << lowerLimitBar(w, i)->value() << upperLimitBar(w, i)->value();
+            toggles << servoOnToggle(w, i)->isOn() << linkToggle(w, i)->isOn() << invertToggle(w, i)->isOn();
+            texts << servoNameBox(w, i)->text() << oldValueLabel(w, i)->text() << currentValueLabel(w, i)->text();
         }
         for (int m = 0; m < 20; ++m)
-            texts << w.TxtNameMemo(m)->text();
+            texts << memoryNameBox(w, m)->text();
     }
     bool operator==(const PanelPicture &) const = default;
 };

@@ -10,8 +10,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "panel/frm_program.h"
+#include "support/window_parts.h"
+#include "dialogs/application.h"
 #include "support/fakes.h"
+#include "support/window_parts.h"
 
 namespace pelmora::testing {
 
@@ -52,9 +54,9 @@ QPointer<QTimer> whenModalOpens(Action action, int timeoutMs = 5000)
 }
 
 // Whether the four controls the user moves channel i with are all (en|dis)abled.
-inline bool allEnabled(const FrmProgram &w, int i, bool enabled)
+inline bool allEnabled(const MainWindow &w, int i, bool enabled)
 {
-    for (QWidget *control : w.manualControls(i))
+    for (QWidget *control : channels(w).manualControls(i))
         if (control->isEnabled() != enabled)
             return false;
     return true;
@@ -67,23 +69,28 @@ struct WindowFixture {
     UrlOpener urls;
     QTemporaryDir folder;
     int exits = 0;
-    std::unique_ptr<FrmProgram> window;
+    std::unique_ptr<MainWindow> window;
 
-    FrmProgram &create()
+    // The fakes, wired as the program wires its real services.
+    Services services(const QString &helpFile = {})
     {
-        Services services{link, dialogs, help, urls, folder.path(),
-                          QDir(folder.path()).filePath(QStringLiteral("pelmora2-help.html")),
-                          [this] { ++exits; }};
-        window = std::make_unique<FrmProgram>(std::move(services));
+        return {link, dialogs, help, urls, folder.path(),
+                helpFile.isNull() ? QDir(folder.path()).filePath(application::HelpFileName) : helpFile,
+                [this] { ++exits; }};
+    }
+
+    MainWindow &create()
+    {
+        window = std::make_unique<MainWindow>(services());
         return *window;
     }
 
     // Builds the window and runs its start-up, closing the About dialog.
-    FrmProgram &start()
+    MainWindow &start()
     {
         create();
         QPointer<QTimer> watch = whenModalOpens([](QWidget *modal) { modal->close(); });
-        window->Form_Load();
+        window->start();
         delete watch.data();
         return *window;
     }

@@ -1,4 +1,4 @@
-#include "dialogs/frm_about.h"
+#include "dialogs/about_dialog.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -91,96 +91,80 @@ QWidget *line(QWidget *parent, const char *name, int x1, int x2, int y, int widt
 
 } // namespace
 
-FrmAbout::FrmAbout(UrlOpener &urls, QWidget *owner)
+AboutDialog::AboutDialog(UrlOpener &urls, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       urls_(urls)
 {
-    setObjectName(QStringLiteral("FrmAbout"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setFixedSize(px(6735), px(3945));
     const QCursor hand(Qt::PointingHandCursor);
 
-    picIcon = linkLabel(this, "picIcon", hand);
+    logoLink = linkLabel(this, "logoLink", hand);
     const QPixmap logo = pictures::logo();
-    picIcon->setPixmap(logo);
-    picIcon->setGeometry(px(120), px(120), logo.width(), logo.height());
+    logoLink->setPixmap(logo);
+    logoLink->setGeometry(px(120), px(120), logo.width(), logo.height());
 
-    lblTitle = plainLabel(this, "lblTitle");
-    placeTwips(lblTitle, 840, 1080, 5085, 360);
-    lblTitle->setText(Title);
-    lblTitle->setAlignment(Qt::AlignCenter);
-    lblTitle->setFont(boldFont(lblTitle, 13.5));
-    setColour(lblTitle, QPalette::WindowText, Qt::red);
+    titleLabel = plainLabel(this, "titleLabel");
+    placeTwips(titleLabel, 840, 1080, 5085, 360);
+    titleLabel->setText(Title);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setFont(boldFont(titleLabel, 13.5));
+    setColour(titleLabel, QPalette::WindowText, Qt::red);
 
-    lblVersion = plainLabel(this, "lblVersion");
-    placeTwips(lblVersion, 2880, 1440, 885, 225);
+    versionLabel = plainLabel(this, "versionLabel");
+    placeTwips(versionLabel, 2880, 1440, 885, 225);
 
-    Label2 = plainLabel(this, "Label2");
-    placeTwips(Label2, 1920, 1800, 2475, 210);
-    showText(Label2, maker::Credit);
+    creditLabel = plainLabel(this, "creditLabel");
+    placeTwips(creditLabel, 1920, 1800, 2475, 210);
+    showText(creditLabel, maker::Credit);
 
-    lblDescription = linkLabel(this, "lblDescription", envelopeCursor());
-    placeTwips(lblDescription, 2040, 2040, 2235, 210);
-    showText(lblDescription, maker::MailAddress);
+    mailLink = linkLabel(this, "mailLink", envelopeCursor());
+    placeTwips(mailLink, 2040, 2040, 2235, 210);
+    showText(mailLink, maker::MailAddress);
 
-    LogoQuarvel = linkLabel(this, "LogoQuarvel_1", hand);
-    placeTwips(LogoQuarvel, 1440, 2400, 3495, 255);
-    LogoQuarvel->setFont(boldFont(LogoQuarvel, 9.75));
-    showText(LogoQuarvel, maker::WebPage);
-    setColour(LogoQuarvel, QPalette::WindowText, Qt::blue);
+    webLink = linkLabel(this, "webLink", hand);
+    placeTwips(webLink, 1440, 2400, 3495, 255);
+    webLink->setFont(boldFont(webLink, 9.75));
+    showText(webLink, maker::WebPage);
+    setColour(webLink, QPalette::WindowText, Qt::blue);
 
     // Two lines over each other make an etched separator: the grey one on top.
-    Line1[0] = line(this, "Line1_0", 120, 6615, 2760, 2, Qt::white);
-    Line1[1] = line(this, "Line1_1", 90, 6600, 2760, 1, QColor(128, 128, 128));
+    separatorLines[0] = line(this, "separatorLine_0", 120, 6615, 2760, 2, Qt::white);
+    separatorLines[1] = line(this, "separatorLine_1", 90, 6600, 2760, 1, QColor(128, 128, 128));
 
-    lblDisclaimer = plainLabel(this, "lblDisclaimer");
-    placeTwips(lblDisclaimer, 480, 2880, 5895, 345);
+    disclaimerLabel = plainLabel(this, "disclaimerLabel");
+    placeTwips(disclaimerLabel, 480, 2880, 5895, 345);
 
-    Label1 = linkLabel(this, "Label1", QCursor());
-    placeTwips(Label1, 360, 3120, 5895, 345);
+    bottomLink = linkLabel(this, "bottomLink", QCursor());
+    placeTwips(bottomLink, 360, 3120, 5895, 345);
 
-    cmdOK = new QPushButton(Accept, this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    placeTwips(cmdOK, 2640, 3480, 1500, 345);
-    cmdOK->setDefault(true);
-    cmdOK->setFocus();
+    okButton = new QPushButton(Accept, this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    placeTwips(okButton, 2640, 3480, 1500, 345);
+    okButton->setDefault(true);
+    okButton->setFocus();
 
-    connect(cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
-    connect(picIcon, &ClickableLabel::clicked, this, &FrmAbout::picIcon_Click);
-    connect(LogoQuarvel, &ClickableLabel::clicked, this, [this] { LogoQuarvel_Click(1); });
-    connect(Label1, &ClickableLabel::clicked, this, &FrmAbout::Label1_Click);
-    connect(lblDescription, &ClickableLabel::clicked, this, &FrmAbout::lblDescription_Click);
+    connect(okButton, &QPushButton::clicked, this, &AboutDialog::accept);
+    connect(logoLink, &ClickableLabel::clicked, this, &AboutDialog::openWebPage);
+    connect(webLink, &ClickableLabel::clicked, this, &AboutDialog::openWebPage);
+    connect(bottomLink, &ClickableLabel::clicked, this, &AboutDialog::openWebPage);
+    connect(mailLink, &ClickableLabel::clicked, this, &AboutDialog::writeMail);
 
-    Form_Load();
+    showTitleAndVersion();
 }
 
-void FrmAbout::Form_Load()
+void AboutDialog::showTitleAndVersion()
 {
     setWindowTitle(CaptionStart + application::Title);
-    showText(lblVersion, VersionStart + QString::number(application::VersionMajor) + QStringLiteral(".") +
-                             QString::number(application::VersionMinor));
+    showText(versionLabel, VersionStart + application::Version);
 }
 
-void FrmAbout::cmdOK_Click()
-{
-    accept();
-}
-
-void FrmAbout::picIcon_Click()
+void AboutDialog::openWebPage()
 {
     urls_.open(QUrl(maker::WebPage));
 }
 
-void FrmAbout::LogoQuarvel_Click(int)
-{
-    urls_.open(QUrl(maker::WebPage));
-}
-
-void FrmAbout::Label1_Click()
-{
-    urls_.open(QUrl(maker::WebPage));
-}
-
-void FrmAbout::lblDescription_Click()
+void AboutDialog::writeMail()
 {
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));

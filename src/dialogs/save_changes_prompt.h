@@ -13,23 +13,23 @@ namespace pelmora {
 
 enum class SaveAnswer { Declined, Saved, SaveFailed };
 
-class FrmAdvertencia : public QDialog {
+class SaveChangesPrompt : public QDialog {
     Q_OBJECT
 public:
     // save runs the save of the document that promptFileName names and
     // returns whether it wrote the file.
-    FrmAdvertencia(const QString &promptFileName, std::function<bool()> save, QWidget *owner);
+    SaveChangesPrompt(const QString &promptFileName, std::function<bool()> save, QWidget *owner);
 
     // Declined until the user answers Yes.
     SaveAnswer answer() const { return answer_; }
 
-    QLabel *Image1;
-    QLabel *LblAdvertencia;
-    QPushButton *OKButton;
-    QPushButton *CancelButton;
+    QLabel *questionIcon;
+    QLabel *questionLabel;
+    QPushButton *yesButton;
+    QPushButton *noButton;
 
-    void OKButton_Click();
-    void CancelButton_Click();
+    void answerYes();
+    void answerNo();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -38,5 +38,14 @@ private:
     std::function<bool()> save_;
     SaveAnswer answer_ = SaveAnswer::Declined;
 };
+
+} // namespace pelmora
+
+namespace pelmora {
+
+// Asks whether the document that fileName names is to be saved, save being
+// its save; returns when the prompt has closed, and whether the command that
+// asked may go on: not when the user asked for a save that did not write the file.
+bool offerToSaveChanges(const QString &fileName, const std::function<bool()> &save, QWidget *owner);
 
 } // namespace pelmora

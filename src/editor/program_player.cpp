@@ -1,4 +1,4 @@
-#include "panel/frm_program.h"
+#include "editor/program_player.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -6,7 +6,12 @@
 #include <string>
 
 #include "core/program_text.h"
-#include "panel/frm_program_texts.h"
+#include "editor/gradual_move.h"
+#include "editor/motion_clock.h"
+#include "editor/program_texts.h"
+#include "panel/servo_channels.h"
+#include "platform/program_editor.h"
+#include "platform/status_label.h"
 #include "platform/event_loop.h"
 
 namespace pelmora {
@@ -17,11 +22,11 @@ namespace pelmora {
 // tick clock from its start to its exit, except while a delay is paused.
 class ProgramRun {
 public:
-    explicit ProgramRun(FrmProgram &window) : w_(window) {}
+    explicit ProgramRun(ProgramPlayer &player) : p_(player) {}
     ~ProgramRun()
     {
         if (holdingTimer_)
-            w_.releaseTimer();
+            p_.clock_.release();
     }
     ProgramRun(const ProgramRun &) = delete;
     ProgramRun &operator=(const ProgramRun &) = delete;
@@ -38,11 +43,11 @@ private:
     bool linePause();
     void holdTimer(bool hold);
     void setPosition(std::int64_t position);
-    void status(const QString &text) { w_.FrmEdit()->LblSending->setText(text); }
+    void status(const QString &text) { p_.c_.statusLabel->setText(text); }
 
-    FrmProgram &w_;
-    ProgramEditor *editor_ = w_.RtbEdit();
-    FormState &state_ = w_.state;
+    ProgramPlayer &p_;
+    ProgramEditor *editor_ = p_.c_.editor;
+    MotionClock &clock_ = p_.clock_;
     SteadyCaret steadyCaret_;
     bool holdingTimer_ = false;
     std::u16string played_;
@@ -54,19 +59,18 @@ private:
 void ProgramRun::play()
 {
     holdTimer(true);
-    state_.TickCountdown = 0;
-    played_ = editor_->SelText().toStdU16String();
-    const int savedLength = editor_->SelLength();
-    const int savedStart = editor_->SelStart();
-    editor_->SetFocus();
+    clock_.setCountdown(0);
+    played_ = editor_->selectedText().toStdU16String();
+    const int savedLength = editor_->selectionLength();
+    const int savedStart = editor_->selectionStart();
+    editor_->takeFocus();
     offset_ = savedStart;
     if (played_.empty()) {
-        played_ = editor_->Text().toStdU16String();
+        played_ = editor_->text().toStdU16String();
         offset_ = 0;
     }
     // Positions are 32-bit; a longer text is played up to where they reach.
     length_ = std::min<std::int64_t>(std::int64_t(played_.size()), std::numeric_limits<std::int32_t>::max());
-    state_.PlayLength = std::int32_t(length_);
     setPosition(1);
     if (length_ == 0) {
         holdTimer(false);
@@ -75,15 +79,15 @@ void ProgramRun::play()
 
     if (lineLoop() == Exit::Stop) {
         // The caret stays at the start of the line highlighted last.
-        editor_->setSelLength(0);
+        editor_->setSelectionLength(0);
         status(texts::StopStatus);
     } else {
-        editor_->setSelStart(savedStart);
-        editor_->setSelLength(savedLength);
+        editor_->setSelectionStart(savedStart);
+        editor_->setSelectionLength(savedLength);
         status(texts::EndStatus);
     }
     holdTimer(false);
-    editor_->SetFocus();
+    editor_->takeFocus();
 }
 
 ProgramRun::Exit ProgramRun::lineLoop()
@@ -102,15 +106,17 @@ ProgramRun::Exit ProgramRun::lineLoop()
         }
         // The line and its CR, marked at its own place in the box.
         editor_->highlight(int(offset_ + position_ - 1), 8);
-        if (state_.StopRequested)
+        if (p_.stopRequested_)
             return Exit::Stop;
         const CommandLine line = readCommandLine(played_, p);
         setPosition(position_ + CommandLineAdvance);
+        // Stop, Pause and the user's edits come in with the line highlighted, before it is carried out.
         yieldToEventLoop();
         if (!carryOut(line))
             return Exit::Stop;
+        // The line's move repaints, and Stop or Pause come in, before the next line.
         yieldToEventLoop();
-        if (state_.PauseRequested && !linePause())
+        if (p_.pauseRequested_ && !linePause())
             return Exit::Stop;
     }
 }
@@ -123,8 +129,7 @@ bool ProgramRun::carryOut(const CommandLine &line)
         return delayWait(line.value);
     case LineKind::Servo:
         // The slider keeps the value within the channel's limits.
-        w_.Servo(line.servo)->setValue(line.value);
-        w_.Servo_Change(line.servo);
+        p_.channels_.moveTo(line.servo, line.value);
         return true;
     case LineKind::NoOp:
     case LineKind::OutOfFormat:
@@ -136,29 +141,31 @@ bool ProgramRun::carryOut(const CommandLine &line)
 
 bool ProgramRun::delayWait(std::int16_t ticks)
 {
-    state_.TickCountdown = ticks;
+    clock_.setCountdown(ticks);
     // Most passes end on an event that is no tick (the label's own repaint
     // among them); the label is rewritten only when its count has changed.
     // A count shown is never 0, so 0 stands for none shown yet.
     std::int16_t shown = 0;
-    while (state_.TickCountdown > 0) {
-        if (shown != state_.TickCountdown) {
-            shown = state_.TickCountdown;
+    while (clock_.countdown() > 0) {
+        if (shown != clock_.countdown()) {
+            shown = clock_.countdown();
             status(texts::DelayStatus + QString::number(shown));
         }
-        if (state_.StopRequested)
+        if (p_.stopRequested_)
             return false;
-        if (state_.PauseRequested) {
+        if (p_.pauseRequested_) {
             if (!delayPause())
                 return false;
             // The resumed pass ends without waiting for a tick, so the ticks
             // left show again before the count goes on.
             shown = 0;
+            // The count shows again before the wait goes on.
             yieldToEventLoop();
             continue;
         }
         waitForNextEvent();
     }
+    // The delay's last tick settles, and Stop or Pause come in, before the next line.
     yieldToEventLoop();
     return true;
 }
@@ -168,8 +175,8 @@ bool ProgramRun::delayPause()
 {
     status(texts::PausedStatus);
     holdTimer(false);
-    while (state_.PauseRequested) {
-        if (state_.StopRequested)
+    while (p_.pauseRequested_) {
+        if (p_.stopRequested_)
             return false;
         waitForNextEvent();
     }
@@ -181,8 +188,8 @@ bool ProgramRun::delayPause()
 bool ProgramRun::linePause()
 {
     status(texts::PausedStatus);
-    while (state_.PauseRequested) {
-        if (state_.StopRequested)
+    while (p_.pauseRequested_) {
+        if (p_.stopRequested_)
             return false;
         waitForNextEvent();
     }
@@ -195,41 +202,49 @@ void ProgramRun::holdTimer(bool hold)
         return;
     holdingTimer_ = hold;
     if (hold)
-        w_.holdTimer();
+        p_.clock_.hold();
     else
-        w_.releaseTimer();
+        p_.clock_.release();
 }
 
 void ProgramRun::setPosition(std::int64_t position)
 {
     position_ = position;
-    state_.PlayPosition = std::int32_t(std::min<std::int64_t>(position, std::numeric_limits<std::int32_t>::max()));
 }
 
-void FrmProgram::CmdPlay_Click()
+ProgramPlayer::ProgramPlayer(const PlayerControls &controls, ServoChannels &channels, MotionClock &clock,
+                             GradualMove &move, QObject *parent)
+    : QObject(parent), c_(controls), channels_(channels), clock_(clock), move_(move)
+{
+    setObjectName(QStringLiteral("programPlayer"));
+}
+
+void ProgramPlayer::play()
 {
     // A second Play during a run is ignored: two runs would share the
     // highlight, the status and the clock.
     if (playing_)
         return;
     playing_ = true;
-    state.PauseRequested = false;
-    state.StopRequested = false;
-    GoToStartPose();
+    pauseRequested_ = false;
+    stopRequested_ = false;
+    move_.goToStartPose();
     ProgramRun(*this).play();
     playing_ = false;
 }
 
-void FrmProgram::CmdPause_Click()
+void ProgramPlayer::pause()
 {
-    state.PauseRequested = !state.PauseRequested;
-    RtbEdit()->SetFocus();
+    pauseRequested_ = !pauseRequested_;
+    c_.editor->takeFocus();
+    // The run under way, waiting in its loop, sees the request at once.
     yieldToEventLoop();
 }
 
-void FrmProgram::CmdStop_Click()
+void ProgramPlayer::stop()
 {
-    state.StopRequested = true;
+    stopRequested_ = true;
+    // The run under way, waiting in its loop, sees the request at once.
     yieldToEventLoop();
 }
 

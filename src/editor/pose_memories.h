@@ -1,0 +1,45 @@
+#pragma once
+// The 20 pose memories: a store takes the panel's positions, a recall moves
+// the servos there gradually.
+#include <QObject>
+#include <array>
+
+#include "core/pose.h"
+
+class QLineEdit;
+
+namespace pelmora {
+
+class GradualMove;
+class ServoChannels;
+class ToggleButton;
+
+struct MemoryControls {
+    std::array<QLineEdit *, 20> nameBoxes{};
+    std::array<ToggleButton *, 20> storeToggles{};
+    std::array<ToggleButton *, 20> recallToggles{};
+};
+
+class PoseMemories : public QObject {
+    Q_OBJECT
+public:
+    PoseMemories(const MemoryControls &controls, ServoChannels &channels, GradualMove &move, QObject *parent);
+
+    const std::array<Pose, 20> &memories() const { return memories_; }
+    const Pose &memory(int m) const { return memories_[std::size_t(m)]; }
+    void setMemories(const std::array<Pose, 20> &memories) { memories_ = memories; }
+    void setMemory(int m, const Pose &pose) { memories_[std::size_t(m)] = pose; }
+    // Every memory back at the middle position.
+    void forgetAll();
+
+    void storeMemory(int m);
+    void recallMemory(int m);
+
+private:
+    MemoryControls c_;
+    ServoChannels &channels_;
+    GradualMove &move_;
+    std::array<Pose, 20> memories_{};
+};
+
+} // namespace pelmora

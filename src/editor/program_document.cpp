@@ -1,0 +1,129 @@
+#include "editor/program_document.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "dialogs/application.h"
+#include "dialogs/save_changes_prompt.h"
+#include "editor/motion_clock.h"
+#include "editor/program_texts.h"
+#include "platform/elided_label.h"
+#include "platform/event_loop.h"
+#include "platform/file_dialogs.h"
+#include "platform/program_editor.h"
+
+namespace pelmora {
+
+namespace {
+
+FileDialogRequest programFileRequest(const QString &title, const QString &fileName)
+{
+    return FileDialogRequest{title, texts::ProgramFilter, 2, texts::ProgramExt, fileName};
+}
+
+// A file that could not be read or written must not pass for success.
+void reportFileProblem(QWidget *window, const QString &text, const QString &path, const QString &reason)
+{
+    QMessageBox::warning(window, application::WindowCaption.trimmed(), text.arg(QDir::toNativeSeparators(path), reason));
+}
+
+} // namespace
+
+ProgramDocument::ProgramDocument(const ProgramControls &controls, MotionClock &clock, FileDialogs &fileDialogs,
+                                 QWidget *window, QObject *parent)
+    : QObject(parent), c_(controls), clock_(clock), fileDialogs_(fileDialogs), window_(window)
+{
+    setObjectName(QStringLiteral("programDocument"));
+}
+
+void ProgramDocument::start()
+{
+    fileName_ = texts::NoNameProgram;
+    showName();
+    savedText_.clear();
+}
+
+void ProgramDocument::showName()
+{
+    c_.nameLabel->setText(fileName_);
+}
+
+void ProgramDocument::noteEdits()
+{
+    if (c_.editor->text() != savedText_)
+        changed_ = true;
+}
+
+bool ProgramDocument::offerToSave()
+{
+    return offerToSaveChanges(fileName_, [this] { return saveProgram(); }, window_);
+}
+
+bool ProgramDocument::mayReplace()
+{
+    return !changed_ || offerToSave();
+}
+
+// The panel setup is left as it stands, changed or not: a new program does
+// not touch the panel, so its unsaved changes must still be offered for saving.
+void ProgramDocument::newProgram()
+{
+    noteEdits();
+    if (!mayReplace())
+        return;
+    emit newProgramStarted();
+    fileName_ = texts::NoNameProgram;
+    showName();
+    c_.nameLabel->setToolTip({});
+    clock_.setPauseTicks(0);
+    changed_ = false;
+    for (QLabel *label : c_.oldValueLabels)
+        label->clear();
+    c_.editor->setText({});
+    savedText_ = c_.editor->text();
+    // The emptied editor and labels repaint before the command returns.
+    yieldToEventLoop();
+}
+
+// Nothing of the document changes unless the file was loaded.
+void ProgramDocument::openProgram()
+{
+    noteEdits();
+    if (!mayReplace())
+        return;
+    const auto choice = fileDialogs_.showOpen(programFileRequest(texts::OpenProgramTitle, fileName_), window_);
+    if (!choice)
+        return;
+    QString reason;
+    if (!c_.editor->loadFile(choice->path, &reason)) {
+        reportFileProblem(window_, texts::ProgramOpenFailed, choice->path, reason);
+        return;
+    }
+    fileName_ = choice->title;
+    changed_ = false;
+    savedText_ = c_.editor->text();
+    showName();
+    c_.nameLabel->setToolTip(QDir::toNativeSeparators(choice->path));
+}
+
+// Nothing of the document changes unless the file was written.
+bool ProgramDocument::saveProgram()
+{
+    const auto choice = fileDialogs_.showSave(programFileRequest(texts::SaveProgramTitle, fileName_), window_);
+    if (!choice)
+        return false;
+    QString reason;
+    if (!c_.editor->saveFile(choice->path, &reason)) {
+        reportFileProblem(window_, texts::ProgramSaveFailed, choice->path, reason);
+        return false;
+    }
+    fileName_ = choice->title;
+    changed_ = false;
+    savedText_ = c_.editor->text();
+    showName();
+    c_.nameLabel->setToolTip(QDir::toNativeSeparators(choice->path));
+    return true;
+}
+
+} // namespace pelmora

@@ -1,0 +1,75 @@
+#pragma once
+// The program as a document: its text in the editor, its file's name, and
+// whether it has changed since it was last opened or saved; New, Open and
+// Save Program.
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QLabel;
+class QWidget;
+
+namespace pelmora {
+
+class ElidedLabel;
+class FileDialogs;
+class MotionClock;
+class ProgramEditor;
+
+struct ProgramControls {
+    ProgramEditor *editor;
+    ElidedLabel *nameLabel;
+    std::array<QLabel *, 16> oldValueLabels{};
+};
+
+class ProgramDocument : public QObject {
+    Q_OBJECT
+public:
+    ProgramDocument(const ProgramControls &controls, MotionClock &clock, FileDialogs &fileDialogs, QWidget *window,
+                    QObject *parent);
+
+    // The document as the program starts with it.
+    void start();
+
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString &name) { fileName_ = name; }
+    // The text as it was last opened or saved.
+    QString savedText() const { return savedText_; }
+    void setSavedText(const QString &text) { savedText_ = text; }
+    bool isChanged() const { return changed_; }
+    void setChanged(bool changed) { changed_ = changed; }
+    void markChanged() { changed_ = true; }
+    // Counts edits typed since the last check as a change. Never clears the
+    // flag: lines an insert tool put in stay a change even when the text has
+    // come back to what was saved.
+    void noteEdits();
+    // Shows the file's name on the page.
+    void showName();
+
+    void newProgram();
+    void openProgram();
+    // Returns whether the program was written to a file.
+    bool saveProgram();
+
+    // Offers the program for saving; returns when the prompt has closed, and
+    // whether the command that asked may go on: not when the user asked for a
+    // save that did not write the file.
+    bool offerToSave();
+    // Offers the program for saving when it has changed.
+    bool mayReplace();
+
+signals:
+    // A new program leaves the panel setup without a file name.
+    void newProgramStarted();
+
+private:
+    ProgramControls c_;
+    MotionClock &clock_;
+    FileDialogs &fileDialogs_;
+    QWidget *window_;
+    QString fileName_;
+    QString savedText_;
+    bool changed_ = false;
+};
+
+} // namespace pelmora

@@ -1,0 +1,177 @@
+#include "panel/servo_channels.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <cmath>
+
+#include "core/rounding.h"
+#include "panel/value_label.h"
+#include "platform/event_loop.h"
+#include "platform/servo_slider.h"
+#include "platform/toggle_button.h"
+
+namespace pelmora {
+
+ServoChannels::ServoChannels(const ChannelControls &controls, SerialLink &link, QObject *parent)
+    : QObject(parent), c_(controls), link_(link)
+{
+    setObjectName(QStringLiteral("servoChannels"));
+    for (int i = 0; i < 16; ++i) {
+        connect(c_.sliders[i], &ServoSlider::userChanged, this, [this, i] { sendPosition(i); });
+        connect(c_.nudgeBars[i], &QScrollBar::valueChanged, this, [this, i] { onNudgeBarChanged(i); });
+        connect(c_.nameBoxes[i], &QLineEdit::textChanged, this, &ServoChannels::markChanged);
+        connect(c_.onToggles[i], &ToggleButton::clickedByUser, this, [this, i] { onServoOnToggled(i); });
+        connect(c_.upperLimitBars[i], &QScrollBar::valueChanged, this, [this, i] { onLimitChanged(i, Bound::Upper); });
+        connect(c_.lowerLimitBars[i], &QScrollBar::valueChanged, this, [this, i] { onLimitChanged(i, Bound::Lower); });
+        connect(c_.linkToggles[i], &ToggleButton::clickedByUser, this, [this, i] { onLinkToggled(i); });
+        connect(c_.invertToggles[i], &ToggleButton::clickedByUser, this, &ServoChannels::markChanged);
+    }
+}
+
+double ServoChannels::position(int i) const
+{
+    return c_.sliders[i]->position();
+}
+
+bool ServoChannels::leadsLinkedPair(int i) const
+{
+    return i % 2 == 0 && i + 1 < 16 && c_.linkToggles[i]->isOn();
+}
+
+std::array<QWidget *, 4> ServoChannels::manualControls(int i) const
+{
+    return {c_.sliders[i], c_.nudgeBars[i], c_.upperLimitBars[i], c_.lowerLimitBars[i]};
+}
+
+void ServoChannels::sendPosition(int i)
+{
+    ServoSlider *slider = c_.sliders[i];
+    link_.write(MoveMessage(i, slider->position()));
+    c_.currentValueLabels[i]->setText(valueLabelText(slider->position()));
+    // The label's repaint and the user's next move come in before the partner follows.
+    yieldToEventLoop();
+    changed_ = true;
+
+    // Only an even channel leads a pair; an odd link toggle carries state only.
+    if (!leadsLinkedPair(i))
+        return;
+    const int partner = i + 1;
+    ServoSlider *follower = c_.sliders[partner];
+    follower->setEnabled(true);
+    const double master = slider->position();
+    const double offset = linkOffsets_[std::size_t(i)];
+    follower->setPosition(c_.invertToggles[i]->isOn() ? (254.0 - master) + offset : master + offset);
+    // The partner's message carries what its slider holds, bounds applied.
+    link_.write(MoveMessage(partner, follower->position()));
+    c_.currentValueLabels[partner]->setText(valueLabelText(follower->position()));
+    // The partner's label repaints while its slider is still enabled, as the user sees it move.
+    yieldToEventLoop();
+    follower->setEnabled(false);
+}
+
+void ServoChannels::moveTo(int i, double position)
+{
+    c_.sliders[i]->setPosition(position);
+    sendPosition(i);
+}
+
+// The bars' own ranges (upper 1..254, lower 1..253) hold the outer ends; the
+// handler keeps the two limits at least one apart. A correcting set runs the
+// handler again, nested, with the corrected value: that nested run does the
+// pull-in, and the outer run, going on with the same value afterwards, finds
+// the slider already inside and sends nothing more.
+void ServoChannels::onLimitChanged(int i, Bound bound)
+{
+    const bool upper = bound == Bound::Upper;
+    QScrollBar *bar = upper ? c_.upperLimitBars[i] : c_.lowerLimitBars[i];
+    QScrollBar *other = upper ? c_.lowerLimitBars[i] : c_.upperLimitBars[i];
+    ServoSlider *slider = c_.sliders[i];
+    const auto beyond = [upper](double value, int limit) { return upper ? value > limit : value < limit; };
+
+    const int nearest = upper ? other->value() + 1 : other->value() - 1;
+    if (beyond(nearest, bar->value()))
+        bar->setValue(nearest);
+    (upper ? c_.upperLimitLabels[i] : c_.lowerLimitLabels[i])->setText(QString::number(bar->value()));
+    // Pulled in before the bound narrows, so the slider never meets a bound it lies beyond.
+    if (beyond(slider->position(), bar->value())) {
+        slider->setPosition(bar->value());
+        sendPosition(i);
+        // Lets the pulled-in slider repaint before its bound moves.
+        yieldToEventLoop();
+    }
+    slider->update();
+    // Lets the slider's repaint run before its bound changes.
+    yieldToEventLoop();
+    if (upper)
+        slider->setUpperBound(bar->value());
+    else
+        slider->setLowerBound(bar->value());
+    // Two passes: the new bound's relayout, then the repaint it posts.
+    yieldToEventLoop();
+    yieldToEventLoop();
+    changed_ = true;
+}
+
+// Only the direction of the bar's change counts: one position per change.
+// Re-centring the bar near its ends runs this handler again, nested, before
+// the outer run records the bar; the nested run compares 500 with the value
+// recorded before the outer change, so the servo's position goes out twice.
+void ServoChannels::onNudgeBarChanged(int i)
+{
+    QScrollBar *bar = c_.nudgeBars[i];
+    ServoSlider *slider = c_.sliders[i];
+    const auto value = static_cast<std::int16_t>(bar->value());
+    if (value > nudgeBarLast_[std::size_t(i)]) {
+        slider->setPosition(slider->position() + 1.0);
+        if (bar->value() > 1000)
+            bar->setValue(500);
+    } else {
+        slider->setPosition(slider->position() - 1.0);
+        if (bar->value() < 10)
+            bar->setValue(500);
+    }
+    rememberNudgeBar(i);
+    sendPosition(i);
+}
+
+void ServoChannels::rememberNudgeBar(int i)
+{
+    nudgeBarLast_[std::size_t(i)] = static_cast<std::int16_t>(c_.nudgeBars[i]->value());
+}
+
+void ServoChannels::onServoOnToggled(int i)
+{
+    const bool on = c_.onToggles[i]->isOn();
+    for (QWidget *control : manualControls(i))
+        control->setEnabled(on);
+    link_.write(OnOffMessage(i, on, position(i)));
+    c_.currentValueLabels[i]->setText(wholePartLabelText(position(i)));
+    // The label repaints and the user's next click comes in before the panel counts as changed.
+    yieldToEventLoop();
+    changed_ = true;
+}
+
+void ServoChannels::onLinkToggled(int i)
+{
+    // Only an even channel leads a pair; the odd toggles are never shown.
+    if (i % 2 != 0)
+        return;
+    const int partner = i + 1;
+    if (c_.linkToggles[i]->isOn()) {
+        c_.invertToggles[i]->setVisible(true);
+        // No yield on this road: nothing can move the master between taking
+        // the offset and locking the partner.
+        const double master = position(i);
+        linkOffsets_[std::size_t(i)] = toInt16Saturated(position(partner) - master);
+        for (QWidget *control : manualControls(partner))
+            control->setEnabled(false);
+    } else {
+        c_.invertToggles[i]->setVisible(false);
+        // The partner gets back what its own on/off toggle says, and the board hears it.
+        onServoOnToggled(partner);
+    }
+    changed_ = true;
+}
+
+} // namespace pelmora

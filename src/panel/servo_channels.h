@@ -1,0 +1,85 @@
+#pragma once
+// The 16 servo channels: their positions and the one road to the wire, the
+// limits with their pull-in, the nudge bars, on/off, the pair links with
+// their inversion, and whether the panel has changed since its setup was
+// last loaded or saved.
+#include <QObject>
+#include <array>
+#include <cstdint>
+
+#include "platform/serial_link.h"
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+
+namespace pelmora {
+
+class ServoSlider;
+class ToggleButton;
+
+
+// The controls of the channels, wherever their pages lay them out.
+struct ChannelControls {
+    std::array<ServoSlider *, 16> sliders{};
+    std::array<QScrollBar *, 16> nudgeBars{};
+    std::array<QLineEdit *, 16> nameBoxes{};
+    std::array<ToggleButton *, 16> onToggles{};
+    std::array<QScrollBar *, 16> upperLimitBars{};
+    std::array<QScrollBar *, 16> lowerLimitBars{};
+    std::array<QLabel *, 16> upperLimitLabels{};
+    std::array<QLabel *, 16> lowerLimitLabels{};
+    // Only an even channel's toggles are shown; the odd ones carry what a setup file gives them.
+    std::array<ToggleButton *, 16> linkToggles{};
+    std::array<ToggleButton *, 16> invertToggles{};
+    // What was last sent to each channel.
+    std::array<QLabel *, 16> currentValueLabels{};
+};
+
+enum class Bound { Upper, Lower };
+
+class ServoChannels : public QObject {
+    Q_OBJECT
+public:
+    ServoChannels(const ChannelControls &controls, SerialLink &link, QObject *parent);
+
+    const ChannelControls &controls() const { return c_; }
+
+    // The one road to the wire for a position: every caller has set the slider first.
+    void sendPosition(int i);
+    // Sets the slider (which keeps the value within its limits) and sends it.
+    void moveTo(int i, double position);
+    double position(int i) const;
+    // Whether channel i leads a linked pair, so that its partner follows it.
+    bool leadsLinkedPair(int i) const;
+
+    // Whether the panel has changed since its setup was last loaded or saved.
+    bool isChanged() const { return changed_; }
+    void markChanged() { changed_ = true; }
+    void setChanged(bool changed) { changed_ = changed; }
+
+    // What a setup load leaves: the bar each next nudge is judged against,
+    // and the offset that puts a partner back where it was saved.
+    void rememberNudgeBar(int i);
+    std::int16_t rememberedNudgeBar(int i) const { return nudgeBarLast_[std::size_t(i)]; }
+    void setRememberedNudgeBar(int i, std::int16_t bar) { nudgeBarLast_[std::size_t(i)] = bar; }
+    void setLinkOffset(int i, std::int16_t offset) { linkOffsets_[std::size_t(i)] = offset; }
+    std::int16_t linkOffset(int i) const { return linkOffsets_[std::size_t(i)]; }
+
+    // The four controls the user moves channel i with, in the order they are switched.
+    std::array<QWidget *, 4> manualControls(int i) const;
+
+    void onLimitChanged(int i, Bound bound);
+    void onNudgeBarChanged(int i);
+    void onServoOnToggled(int i);
+    void onLinkToggled(int i);
+
+private:
+    ChannelControls c_;
+    SerialLink &link_;
+    bool changed_ = false;
+    std::array<std::int16_t, 16> nudgeBarLast_{};
+    std::array<std::int16_t, 16> linkOffsets_{};
+};
+
+} // namespace pelmora

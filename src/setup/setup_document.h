@@ -1,0 +1,64 @@
+#pragma once
+// The panel setup as a document: Save Config writes the panel to a file,
+// Open Config and the default setup at start-up load one into it.
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace pelmora {
+
+class ControllerLink;
+class FileDialogs;
+class InsertTools;
+class PoseMemories;
+class ServoChannels;
+
+struct SetupControls {
+    std::array<QLineEdit *, 20> memoryNameBoxes{};
+    std::array<QLabel *, 16> oldValueLabels{};
+};
+
+class SetupDocument : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        ServoChannels &channels;
+        ControllerLink &link;
+        PoseMemories &memories;
+        InsertTools &insertTools;
+        FileDialogs &fileDialogs;
+        // Its title says how the last save or open went.
+        QWidget *window;
+        QString programFolder;
+    };
+    SetupDocument(const SetupControls &controls, const Parts &parts, QObject *parent);
+
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString &name) { fileName_ = name; }
+    void forgetFileName();
+
+    // Returns whether the setup was written to a file.
+    bool saveSetup();
+    void openSetup();
+    // The setup file in the program's folder, when there is one.
+    void loadDefaultSetup();
+
+    // Offers the setup for saving; returns when the prompt has closed, and
+    // whether the command that asked may go on.
+    bool offerToSave();
+
+private:
+    // Returns false (and applies nothing) when the file cannot be read or is refused.
+    bool loadSetupFile(const QString &path);
+
+    SetupControls c_;
+    Parts p_;
+    QString fileName_;
+    bool busy_ = false;
+};
+
+} // namespace pelmora
