@@ -23,7 +23,6 @@ public:
     QLabel *versionLabel;
     QLabel *creditLabel;
     ClickableLabel *mailLink;
-    // A control array of one element, index 1.
     ClickableLabel *webLink;
     std::array<QWidget *, 2> separatorLines{};
     QLabel *disclaimerLabel;

@@ -1,8 +1,8 @@
 #pragma once
 // The edit page: current and old values, pause step and speeds, the 20 pose
 // memories, the program editor with its tools, the player and the program
-// file buttons. It lays the controls out and exposes them; the window gives
-// them behaviour.
+// file buttons. It lays the controls out and exposes them; the concerns
+// give them behaviour.
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +18,7 @@
 
 namespace pelmora {
 
+// One pose memory's controls: its name box, store toggle and recall toggle.
 class MemoryRow : public QObject {
     Q_OBJECT
 public:

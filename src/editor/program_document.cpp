@@ -82,7 +82,7 @@ void ProgramDocument::newProgram()
         label->clear();
     c_.editor->setText({});
     savedText_ = c_.editor->text();
-    // The emptied editor and labels repaint before the command returns.
+    // The emptied editor and labels repaint, and clicks made meanwhile run, before the command returns.
     yieldToEventLoop();
 }
 

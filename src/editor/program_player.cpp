@@ -22,11 +22,11 @@ namespace pelmora {
 // tick clock from its start to its exit, except while a delay is paused.
 class ProgramRun {
 public:
-    explicit ProgramRun(ProgramPlayer &player) : p_(player) {}
+    explicit ProgramRun(ProgramPlayer &player) : player_(player) {}
     ~ProgramRun()
     {
         if (holdingTimer_)
-            p_.clock_.release();
+            player_.clock_.release();
     }
     ProgramRun(const ProgramRun &) = delete;
     ProgramRun &operator=(const ProgramRun &) = delete;
@@ -43,11 +43,11 @@ private:
     bool linePause();
     void holdTimer(bool hold);
     void setPosition(std::int64_t position);
-    void status(const QString &text) { p_.c_.statusLabel->setText(text); }
+    void status(const QString &text) { player_.c_.statusLabel->setText(text); }
 
-    ProgramPlayer &p_;
-    ProgramEditor *editor_ = p_.c_.editor;
-    MotionClock &clock_ = p_.clock_;
+    ProgramPlayer &player_;
+    ProgramEditor *editor_ = player_.c_.editor;
+    MotionClock &clock_ = player_.clock_;
     SteadyCaret steadyCaret_;
     bool holdingTimer_ = false;
     std::u16string played_;
@@ -106,7 +106,7 @@ ProgramRun::Exit ProgramRun::lineLoop()
         }
         // The line and its CR, marked at its own place in the box.
         editor_->highlight(int(offset_ + position_ - 1), 8);
-        if (p_.stopRequested_)
+        if (player_.stopRequested_)
             return Exit::Stop;
         const CommandLine line = readCommandLine(played_, p);
         setPosition(position_ + CommandLineAdvance);
@@ -116,7 +116,7 @@ ProgramRun::Exit ProgramRun::lineLoop()
             return Exit::Stop;
         // The line's move repaints, and Stop or Pause come in, before the next line.
         yieldToEventLoop();
-        if (p_.pauseRequested_ && !linePause())
+        if (player_.pauseRequested_ && !linePause())
             return Exit::Stop;
     }
 }
@@ -129,7 +129,7 @@ bool ProgramRun::carryOut(const CommandLine &line)
         return delayWait(line.value);
     case LineKind::Servo:
         // The slider keeps the value within the channel's limits.
-        p_.channels_.moveTo(line.servo, line.value);
+        player_.channels_.moveTo(line.servo, line.value);
         return true;
     case LineKind::NoOp:
     case LineKind::OutOfFormat:
@@ -151,9 +151,9 @@ bool ProgramRun::delayWait(std::int16_t ticks)
             shown = clock_.countdown();
             status(texts::DelayStatus + QString::number(shown));
         }
-        if (p_.stopRequested_)
+        if (player_.stopRequested_)
             return false;
-        if (p_.pauseRequested_) {
+        if (player_.pauseRequested_) {
             if (!delayPause())
                 return false;
             // The resumed pass ends without waiting for a tick, so the ticks
@@ -175,8 +175,8 @@ bool ProgramRun::delayPause()
 {
     status(texts::PausedStatus);
     holdTimer(false);
-    while (p_.pauseRequested_) {
-        if (p_.stopRequested_)
+    while (player_.pauseRequested_) {
+        if (player_.stopRequested_)
             return false;
         waitForNextEvent();
     }
@@ -188,8 +188,8 @@ bool ProgramRun::delayPause()
 bool ProgramRun::linePause()
 {
     status(texts::PausedStatus);
-    while (p_.pauseRequested_) {
-        if (p_.stopRequested_)
+    while (player_.pauseRequested_) {
+        if (player_.stopRequested_)
             return false;
         waitForNextEvent();
     }
@@ -202,9 +202,9 @@ void ProgramRun::holdTimer(bool hold)
         return;
     holdingTimer_ = hold;
     if (hold)
-        p_.clock_.hold();
+        player_.clock_.hold();
     else
-        p_.clock_.release();
+        player_.clock_.release();
 }
 
 void ProgramRun::setPosition(std::int64_t position)
@@ -237,14 +237,14 @@ void ProgramPlayer::pause()
 {
     pauseRequested_ = !pauseRequested_;
     c_.editor->takeFocus();
-    // The run under way, waiting in its loop, sees the request at once.
+    // Clicks already queued (a second Pause, a Stop) run inside this one, before the run below reads the request.
     yieldToEventLoop();
 }
 
 void ProgramPlayer::stop()
 {
     stopRequested_ = true;
-    // The run under way, waiting in its loop, sees the request at once.
+    // Clicks already queued (a second Pause, a Stop) run inside this one, before the run below reads the request.
     yieldToEventLoop();
 }
 

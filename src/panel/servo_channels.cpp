@@ -97,17 +97,17 @@ void ServoChannels::onLimitChanged(int i, Bound bound)
     if (beyond(slider->position(), bar->value())) {
         slider->setPosition(bar->value());
         sendPosition(i);
-        // Lets the pulled-in slider repaint before its bound moves.
+        // The pulled-in slider repaints, and the user's pending moves run, while the old bound still holds.
         yieldToEventLoop();
     }
     slider->update();
-    // Lets the slider's repaint run before its bound changes.
+    // The slider's update, and the user's pending moves, run while the old bound still holds.
     yieldToEventLoop();
     if (upper)
         slider->setUpperBound(bar->value());
     else
         slider->setLowerBound(bar->value());
-    // Two passes: the new bound's relayout, then the repaint it posts.
+    // Two passes: the events pending now, then those their handlers posted, all under the new bound.
     yieldToEventLoop();
     yieldToEventLoop();
     changed_ = true;

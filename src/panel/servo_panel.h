@@ -1,6 +1,6 @@
 #pragma once
 // The servo panel: 16 channel columns of slider, nudge bar, name and on/off.
-// It lays the controls out and exposes them; the window gives them behaviour.
+// It lays the controls out and exposes them; the concerns give them behaviour.
 #include <QFrame>
 #include <QLineEdit>
 #include <array>
@@ -11,6 +11,7 @@
 
 namespace pelmora {
 
+// One channel's column: its slider, nudge bar, name box and on/off toggle.
 class ServoColumn : public QWidget {
     Q_OBJECT
 public:

@@ -28,8 +28,8 @@ public:
     // are held to it; the insert tools ask before they insert.
     bool fitsInPlaceOfSelection(const QString &text) const;
 
-    // Marks a stretch as the player marks its line: SelStart, then
-    // SelLength. A stretch that runs off the bottom of the view brings it
+    // Marks a stretch as the player marks its line: the caret moves to its
+    // start, then the selection takes its length. A stretch that runs off the bottom of the view brings it
     // to the top, so the view, its scroll bar and the lines around move
     // once a page rather than on every line played.
     void highlight(int start, int length);

@@ -1,6 +1,6 @@
 #pragma once
 // A slider that holds a floating position. Code may set any value; the slider
-// keeps it within Min..Max. Only the user's moves raise userChanged.
+// keeps it within its bounds. Only the user's moves raise userChanged.
 #include <QSlider>
 #include <memory>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The tick clock of every wait: a precise timer with Enabled and Interval.
+// The tick clock of every wait: a precise timer that runs or stands still,
+// with a period in milliseconds.
 #include <QTimer>
 
 namespace pelmora {

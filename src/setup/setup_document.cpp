@@ -49,8 +49,8 @@ std::int16_t savedLinkOffset(double master, double partner, bool inverted)
 
 } // namespace
 
-SetupDocument::SetupDocument(const SetupControls &controls, const Parts &parts, QObject *parent)
-    : QObject(parent), c_(controls), p_(parts)
+SetupDocument::SetupDocument(const SetupControls &controls, const Collaborators &collaborators, QObject *parent)
+    : QObject(parent), c_(controls), peers_(collaborators)
 {
     setObjectName(QStringLiteral("setupDocument"));
 }
@@ -62,7 +62,7 @@ void SetupDocument::forgetFileName()
 
 bool SetupDocument::offerToSave()
 {
-    return offerToSaveChanges(fileName_, [this] { return saveSetup(); }, p_.window);
+    return offerToSaveChanges(fileName_, [this] { return saveSetup(); }, peers_.window);
 }
 
 bool SetupDocument::loadSetupFile(const QString &path)
@@ -70,7 +70,7 @@ bool SetupDocument::loadSetupFile(const QString &path)
     if (busy_)
         return false;
     const QScopedValueRollback busy(busy_, true);
-    const ChannelControls &c = p_.channels.controls();
+    const ChannelControls &c = peers_.channels.controls();
 
     // The dialog's close and the clicks made meanwhile run before the file is read.
     yieldToEventLoop();
@@ -79,7 +79,7 @@ bool SetupDocument::loadSetupFile(const QString &path)
     if (!setup)
         return false;
 
-    p_.link.switchToSavedPort(setup->port);
+    peers_.link.switchToSavedPort(setup->port);
 
     for (int i = 0; i < 16; ++i)
         c.sliders[i]->setPosition(setup->positions[i]);
@@ -112,38 +112,38 @@ bool SetupDocument::loadSetupFile(const QString &path)
     }
     for (int i = 0; i < 16; i += 2)
         if (setup->link[i])
-            p_.channels.setLinkOffset(
+            peers_.channels.setLinkOffset(
                 i, savedLinkOffset(c.sliders[i]->position(), c.sliders[i + 1]->position(), setup->invert[i]));
-    // The links' repaints run before the memories come.
+    // The links repaint, and clicks made meanwhile run, before the memories come.
     yieldToEventLoop();
 
-    p_.memories.setMemories(setup->memories);
+    peers_.memories.setMemories(setup->memories);
     // Clicks made meanwhile (a recall among them) run with the file's memories in place.
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i)
         c.nameBoxes[i]->setText(QString::fromStdU16String(setup->servoNames[i]));
-    // The names repaint before the memory names come.
+    // The names repaint, and clicks made meanwhile run, before the memory names come.
     yieldToEventLoop();
 
     for (int m = 0; m < MemoryCount; ++m)
         c_.memoryNameBoxes[m]->setText(QString::fromStdU16String(setup->memoNames[m]));
-    // The memory names repaint before the labels come.
+    // The memory names repaint, and clicks made meanwhile run, before the labels come.
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
         c_.oldValueLabels[i]->setText(QString::fromStdU16String(setup->oldValues[i]));
         c.currentValueLabels[i]->setText(QString::fromStdU16String(setup->currentValues[i]));
     }
-    // The labels repaint before every channel is sent.
+    // The labels repaint, and clicks made meanwhile run, before every channel is sent.
     yieldToEventLoop();
 
     for (int i = 0; i < 16; ++i) {
-        p_.channels.sendPosition(i);
+        peers_.channels.sendPosition(i);
         // Each channel's next nudge is judged against its own bar.
-        p_.channels.rememberNudgeBar(i);
+        peers_.channels.rememberNudgeBar(i);
     }
-    p_.insertTools.insertCurrentValues();
+    peers_.insertTools.insertCurrentValues();
     return true;
 }
 
@@ -151,29 +151,29 @@ void SetupDocument::openSetup()
 {
     if (busy_)
         return;
-    if (p_.channels.isChanged() && !offerToSave())
+    if (peers_.channels.isChanged() && !offerToSave())
         return;
 
     const FileDialogRequest request{texts::OpenSetupTitle, texts::SetupFilter, 2, texts::SetupExt,
                                     fileName_};
-    const std::optional<FileChoice> choice = p_.fileDialogs.showOpen(request, p_.window);
+    const std::optional<FileChoice> choice = peers_.fileDialogs.showOpen(request, peers_.window);
     if (!choice) {
-        p_.window->setWindowTitle(texts::OpenFailedCaption);
+        peers_.window->setWindowTitle(texts::OpenFailedCaption);
         return;
     }
     fileName_ = choice->title;
     if (!loadSetupFile(choice->path)) {
-        p_.window->setWindowTitle(texts::OpenFailedCaption);
+        peers_.window->setWindowTitle(texts::OpenFailedCaption);
         return;
     }
-    p_.channels.setChanged(false);
+    peers_.channels.setChanged(false);
 }
 
 void SetupDocument::loadDefaultSetup()
 {
     // The folder may hold the file in any letter case (name filters ignore
     // it); the exact spelling wins when several stand side by side.
-    const QDir folder(p_.programFolder);
+    const QDir folder(peers_.programFolder);
     const QStringList found = folder.entryList({texts::DefaultSetupFile}, QDir::Files);
     if (found.isEmpty())
         return;
@@ -189,17 +189,17 @@ bool SetupDocument::saveSetup()
     if (busy_)
         return false;
     const QScopedValueRollback busy(busy_, true);
-    const ChannelControls &c = p_.channels.controls();
+    const ChannelControls &c = peers_.channels.controls();
 
     const FileDialogRequest request{texts::SaveSetupTitle + fileName_, texts::SetupFilter, 2,
                                     texts::SetupExt, fileName_};
-    const std::optional<FileChoice> choice = p_.fileDialogs.showSave(request, p_.window);
+    const std::optional<FileChoice> choice = peers_.fileDialogs.showSave(request, peers_.window);
     if (!choice) {
-        p_.window->setWindowTitle(texts::SaveFailedCaption);
+        peers_.window->setWindowTitle(texts::SaveFailedCaption);
         return false;
     }
     fileName_ = choice->title;
-    p_.window->setWindowTitle(texts::SavedCaption + fileName_);
+    peers_.window->setWindowTitle(texts::SavedCaption + fileName_);
     // Two passes: the dialog's close and the title's repaint, then what the handlers that ran posted.
     yieldToEventLoop();
     yieldToEventLoop();
@@ -208,42 +208,42 @@ bool SetupDocument::saveSetup()
     // a yield is saved when its section has not been taken yet. Any change
     // from here on keeps the setup counted as changed, since it may have come
     // after its section was taken.
-    const bool changedBefore = p_.channels.isChanged();
-    p_.channels.setChanged(false);
+    const bool changedBefore = peers_.channels.isChanged();
+    peers_.channels.setChanged(false);
     PanelSetup setup;
-    setup.port = p_.link.port();
+    setup.port = peers_.link.port();
     // A move made here is saved: the positions are taken next.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i)
         setup.positions[i] = c.sliders[i]->position();
-    // As above, for the on/off section.
+    // A servo switched on or off here is saved: on/off is taken next.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i)
         setup.servoOn[i] = c.onToggles[i]->isOn();
-    // As above, for the limits.
+    // A limit moved here is saved: the limits are taken next.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i) {
         setup.lower[i] = static_cast<std::uint8_t>(c.lowerLimitBars[i]->value());
         setup.upper[i] = static_cast<std::uint8_t>(c.upperLimitBars[i]->value());
     }
-    // As above, for the links.
+    // A link or an inversion toggled here is saved: the links are taken next.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i) {
         setup.link[i] = c.linkToggles[i]->isOn();
         setup.invert[i] = c.invertToggles[i]->isOn();
     }
-    // As above, for the memories.
+    // A memory stored here is saved: the memories are taken next.
     yieldToEventLoop();
-    setup.memories = p_.memories.memories();
-    // As above, for the channel names.
+    setup.memories = peers_.memories.memories();
+    // A servo name typed here is saved: the names are taken next.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i)
         setup.servoNames[i] = c.nameBoxes[i]->text().toStdU16String();
-    // As above, for the memory names.
+    // A memory name typed here is saved: the memory names are taken next.
     yieldToEventLoop();
     for (int m = 0; m < MemoryCount; ++m)
         setup.memoNames[m] = c_.memoryNameBoxes[m]->text().toStdU16String();
-    // As above, for the labels.
+    // A label a move rewrites here is saved: the labels are taken next.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i) {
         setup.oldValues[i] = c_.oldValueLabels[i]->text().toStdU16String();
@@ -254,8 +254,8 @@ bool SetupDocument::saveSetup()
     // only ever owned the first 1,314 bytes.
     const SetupBytes bytes = encodePanelSetup(setup);
     if (!writeFileSafely(choice->path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), OldTail::Kept, nullptr)) {
-        p_.channels.setChanged(p_.channels.isChanged() || changedBefore);
-        p_.window->setWindowTitle(texts::SaveFailedCaption);
+        peers_.channels.setChanged(peers_.channels.isChanged() || changedBefore);
+        peers_.window->setWindowTitle(texts::SaveFailedCaption);
         return false;
     }
     return true;

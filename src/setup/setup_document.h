@@ -25,7 +25,7 @@ struct SetupControls {
 class SetupDocument : public QObject {
     Q_OBJECT
 public:
-    struct Parts {
+    struct Collaborators {
         ServoChannels &channels;
         ControllerLink &link;
         PoseMemories &memories;
@@ -35,7 +35,7 @@ public:
         QWidget *window;
         QString programFolder;
     };
-    SetupDocument(const SetupControls &controls, const Parts &parts, QObject *parent);
+    SetupDocument(const SetupControls &controls, const Collaborators &collaborators, QObject *parent);
 
     QString fileName() const { return fileName_; }
     void setFileName(const QString &name) { fileName_ = name; }
@@ -56,7 +56,7 @@ private:
     bool loadSetupFile(const QString &path);
 
     SetupControls c_;
-    Parts p_;
+    Collaborators peers_;
     QString fileName_;
     bool busy_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The setup page: limits of every channel, pair links, the port choice.
-// It lays the controls out and exposes them; the window gives them behaviour.
+// It lays the controls out and exposes them; the concerns give them behaviour.
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -11,6 +11,7 @@
 
 namespace pelmora {
 
+// One channel's limits: the upper and the lower bar, each with its value and caption.
 class LimitColumn : public QWidget {
     Q_OBJECT
 public:

@@ -262,7 +262,7 @@ void MainWindow::showSetupPage()
     // The page's show and the clicks made meanwhile run before its forced repaint.
     yieldToEventLoop();
     setupPage_->repaint();
-    // The repainted page is on screen before the command returns.
+    // What the page switch posted, and clicks made meanwhile, run before the command returns.
     yieldToEventLoop();
 }
 
@@ -271,7 +271,7 @@ void MainWindow::showEditPage()
     bringPageToFront(editPage_);
     program_->showName();
     editPage_->repaint();
-    // The repainted page is on screen before the command returns.
+    // What the page switch posted, and clicks made meanwhile, run before the command returns.
     yieldToEventLoop();
 }
 

@@ -39,7 +39,7 @@ struct PassCounter {
 class GradualMoveTest : public QObject {
     Q_OBJECT
 private slots:
-    void sendsEveryPassThroughServoChange()
+    void sendsEveryPassThroughSendPosition()
     {
         WindowFixture f;
         MainWindow &w = f.start();

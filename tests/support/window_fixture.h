@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "support/window_parts.h"
 #include "dialogs/application.h"
 #include "support/fakes.h"
 #include "support/window_parts.h"

@@ -40,7 +40,7 @@ T *named(const QWidget &w, const char *name, int index)
     return named<T>(w, QLatin1String(name) + QLatin1Char('_') + QString::number(index));
 }
 template <typename T>
-T &part(const QWidget &w)
+T &concern(const QWidget &w)
 {
     T *found = w.findChild<T *>();
     Q_ASSERT(found);
@@ -72,15 +72,15 @@ inline TickTimer *tickTimer(const QWidget &w) { return named<TickTimer>(w, QStri
 inline QLabel *linkMessage(const QWidget &w) { return named<QLabel>(w, QStringLiteral("linkMessage")); }
 inline QAction *action(const QWidget &w, const char *name) { return named<QAction>(w, QLatin1String(name)); }
 
-inline ServoChannels &channels(const QWidget &w) { return part<ServoChannels>(w); }
-inline ControllerLink &controllerLink(const QWidget &w) { return part<ControllerLink>(w); }
-inline MotionClock &motionClock(const QWidget &w) { return part<MotionClock>(w); }
-inline GradualMove &gradualMove(const QWidget &w) { return part<GradualMove>(w); }
-inline PoseMemories &poseMemories(const QWidget &w) { return part<PoseMemories>(w); }
-inline ProgramDocument &programDocument(const QWidget &w) { return part<ProgramDocument>(w); }
-inline InsertTools &insertTools(const QWidget &w) { return part<InsertTools>(w); }
-inline ProgramPlayer &player(const QWidget &w) { return part<ProgramPlayer>(w); }
-inline SetupDocument &setupDocument(const QWidget &w) { return part<SetupDocument>(w); }
+inline ServoChannels &channels(const QWidget &w) { return concern<ServoChannels>(w); }
+inline ControllerLink &controllerLink(const QWidget &w) { return concern<ControllerLink>(w); }
+inline MotionClock &motionClock(const QWidget &w) { return concern<MotionClock>(w); }
+inline GradualMove &gradualMove(const QWidget &w) { return concern<GradualMove>(w); }
+inline PoseMemories &poseMemories(const QWidget &w) { return concern<PoseMemories>(w); }
+inline ProgramDocument &programDocument(const QWidget &w) { return concern<ProgramDocument>(w); }
+inline InsertTools &insertTools(const QWidget &w) { return concern<InsertTools>(w); }
+inline ProgramPlayer &player(const QWidget &w) { return concern<ProgramPlayer>(w); }
+inline SetupDocument &setupDocument(const QWidget &w) { return concern<SetupDocument>(w); }
 
 inline Pose filledPose(std::uint8_t position)
 {

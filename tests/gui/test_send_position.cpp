@@ -6,7 +6,7 @@
 using namespace pelmora;
 using namespace pelmora::testing;
 
-class ServoChangeTest : public QObject {
+class SendPositionTest : public QObject {
     Q_OBJECT
 private slots:
     void unlinkedMove()
@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ServoChangeTest)
-#include "test_servo_change.moc"
+QTEST_MAIN(SendPositionTest)
+#include "test_send_position.moc"
