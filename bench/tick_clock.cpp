@@ -128,7 +128,7 @@ void measureRecallWait()
     testing::WindowFixture f;
     MainWindow &w = f.start();
     servoSlider(w, 0)->moveByUser(130);
-    motionClock(w).setPauseTicks(50);
+    choosePauseTicks(w, 50);
     const auto start = Clock::now();
     const double cpu = cpuShare([&] { memoryRecallToggle(w, 0)->click(); });
     std::printf("recall, 3 passes x 50 ticks of 20 ms: %.3f s, cpu %.3f %% of one core\n", secondsSince(start),

@@ -28,7 +28,6 @@ public:
     const std::array<Pose, 20> &memories() const { return memories_; }
     const Pose &memory(int m) const { return memories_[std::size_t(m)]; }
     void setMemories(const std::array<Pose, 20> &memories) { memories_ = memories; }
-    void setMemory(int m, const Pose &pose) { memories_[std::size_t(m)] = pose; }
     // Every memory back at the middle position.
     void forgetAll();
 

@@ -32,12 +32,9 @@ public:
     void start();
 
     QString fileName() const { return fileName_; }
-    void setFileName(const QString &name) { fileName_ = name; }
     // The text as it was last opened or saved.
     QString savedText() const { return savedText_; }
-    void setSavedText(const QString &text) { savedText_ = text; }
     bool isChanged() const { return changed_; }
-    void setChanged(bool changed) { changed_ = changed; }
     void markChanged() { changed_ = true; }
     // Counts edits typed since the last check as a change. Never clears the
     // flag: lines an insert tool put in stay a change even when the text has

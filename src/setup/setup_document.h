@@ -38,7 +38,6 @@ public:
     SetupDocument(const SetupControls &controls, const Collaborators &collaborators, QObject *parent);
 
     QString fileName() const { return fileName_; }
-    void setFileName(const QString &name) { fileName_ = name; }
     void forgetFileName();
 
     // Returns whether the setup was written to a file.

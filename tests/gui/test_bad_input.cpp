@@ -307,17 +307,13 @@ private slots:
         QVERIFY(!f.link.isOpen());
         QVERIFY(!linkMessage(w)->text().isEmpty());
         tickTimer(w)->setInterval(1);
-        motionClock(w).setPauseTicks(1);
+        choosePauseTicks(w, 1);
         gradualMove(w).setStartPose(filledPose(127));
 
         servoSlider(w, 3)->moveByUser(90);
         servoOnToggle(w, 4)->click();
         nudgeBar(w, 5)->setValue(nudgeBar(w, 5)->value() + 1);
-        {
-            Pose pose = poseMemories(w).memory(2);
-            pose[0] = 140;
-            poseMemories(w).setMemory(2, pose);
-        }
+        storePose(w, 2, withPosition(poseMemories(w).memory(2), 0, 140));
         memoryRecallToggle(w, 2)->click();
         programEditor(w)->setText(QStringLiteral("003,100\r\n127,002\r\n"));
         editPage(w)->playButton->click();

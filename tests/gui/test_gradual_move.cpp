@@ -25,7 +25,7 @@ struct PassCounter {
     int passes = 0;
     explicit PassCounter(MainWindow &w)
     {
-        motionClock(w).setPauseTicks(1);
+        choosePauseTicks(w, 1);
         tickTimer(w)->setInterval(1);
         QObject::connect(tickTimer(w), &TickTimer::tick, tickTimer(w), [this, &w] {
             if (motionClock(w).countdown() == 0)

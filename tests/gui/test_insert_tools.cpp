@@ -105,8 +105,9 @@ private slots:
         QCOMPARE(gradualMove(w).startPose(), Pose{});
         QVERIFY(programDocument(w).isChanged());
 
-        // Nothing changed since: no line, and the flag keeps its value.
-        programDocument(w).setChanged(false);
+        // Nothing changed since the save: no line, and the flag stays clear.
+        f.saveProgram(QStringLiteral("values.txt"));
+        QVERIFY(!programDocument(w).isChanged());
         insertTools(w).insertCurrentValues();
         QCOMPARE(programEditor(w)->text(), QStringLiteral("255,000\r\n003,090\r\n005,127\r\n'end"));
         QVERIFY(!programDocument(w).isChanged());
@@ -121,7 +122,7 @@ private slots:
         settleOldValues(w);
         programEditor(w)->setSelectionStart(0);
         programEditor(w)->setSelectionLength(9);
-        programDocument(w).setChanged(false);
+        QVERIFY(!programDocument(w).isChanged());
 
         insertTools(w).insertCurrentValues();
 
@@ -139,8 +140,7 @@ private slots:
         MainWindow &w = f.start();
         servoSlider(w, 3)->moveByUser(90);
         insertTools(w).insertCurrentValues();
-        programDocument(w).setSavedText(programEditor(w)->text());
-        programDocument(w).setChanged(false);
+        f.saveProgram(QStringLiteral("values.txt"));
         servoSlider(w, 5)->moveByUser(60);
 
         programDocument(w).newProgram();
@@ -246,7 +246,7 @@ private slots:
         oldValueLabel(w, 1)->setText(old1);
         currentValueLabel(w, 1)->setText(current1);
         // A pause line ends every pass, which tells the passes apart.
-        motionClock(w).setPauseTicks(5);
+        choosePauseTicks(w, 5);
         f.link.clear();
 
         insertTools(w).insertSmoothMovement();
@@ -293,7 +293,7 @@ private slots:
         currentValueLabel(w, 1)->setText(QStringLiteral("110"));
         oldValueLabel(w, 2)->setText(QString());
         currentValueLabel(w, 2)->setText(QStringLiteral("1"));
-        motionClock(w).setPauseTicks(5);
+        choosePauseTicks(w, 5);
         insertTools(w).insertSmoothMovement();
         QCOMPARE(oldValueLabel(w, 0)->text(), QStringLiteral("102"));
         QCOMPARE(oldValueLabel(w, 2)->text(), QString());
@@ -315,7 +315,7 @@ private slots:
         settleOldValues(w);
         currentValueLabel(w, 4)->setText(QStringLiteral("90"));
         oldValueLabel(w, 4)->setText(QStringLiteral("90"));
-        programDocument(w).setChanged(false);
+        QVERIFY(!programDocument(w).isChanged());
         programEditor(w)->selectAll();
 
         insertTools(w).insertSmoothMovement();
@@ -392,8 +392,8 @@ private slots:
         programEditor(w)->setText(text);
         programEditor(w)->setSelectionStart(selStart);
         programEditor(w)->setSelectionLength(selLength);
-        motionClock(w).setPauseTicks(std::int16_t(ticks));
-        programDocument(w).setChanged(false);
+        choosePauseTicks(w, std::int16_t(ticks));
+        QVERIFY(!programDocument(w).isChanged());
         f.link.clear();
 
         insertTools(w).insertPause();
@@ -463,7 +463,7 @@ private slots:
         QStringList oldValues;
         for (int i = 0; i < 16; ++i)
             oldValues << oldValueLabel(w, i)->text();
-        programDocument(w).setChanged(false);
+        QVERIFY(!programDocument(w).isChanged());
         f.link.clear();
         QStringList said;
         whenModalOpens([&said](QWidget *modal) {

@@ -81,13 +81,12 @@ struct Scene {
         w = &f.start();
         tickTimer(*w)->setInterval(1);
         gradualMove(*w).setStartPose(filledPose(127));
-        motionClock(*w).setPauseTicks(1);
+        choosePauseTicks(*w, 1);
         Pose first = poseMemories(*w).memory(0);
         first[0] = 150;
         first[3] = 100;
-        poseMemories(*w).setMemory(0, first);
-        programEditor(*w)->setText(Program);
-        programDocument(*w).setSavedText(programEditor(*w)->text());
+        storePose(*w, 0, first);
+        f.openProgram(QStringLiteral("walk.txt"), Program);
         const QDir folder(f.folder.path());
         setupPath = folder.filePath(QStringLiteral("arm.pm2"));
         writeAll(setupPath, FixturePanel().bytes());
@@ -246,12 +245,7 @@ private slots:
         memoryRecallToggle(*alone.w, 0)->click();
         Scene s;
         MainWindow &w = *s.w;
-        poseMemories(w).setMemory(1, filledPose(127));
-        {
-            Pose pose = poseMemories(w).memory(1);
-            pose[5] = 140;
-            poseMemories(w).setMemory(1, pose);
-        }
+        storePose(w, 1, withPosition(filledPose(127), 5, 140));
         QTimer::singleShot(3, &w, [&w] { memoryRecallToggle(w, 1)->click(); });
 
         memoryRecallToggle(w, 0)->click();

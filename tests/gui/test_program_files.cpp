@@ -151,11 +151,11 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        setupDocument(w).setFileName(QStringLiteral("robot.pm2"));
+        f.saveSetup(QStringLiteral("robot.pm2"));
+        QCOMPARE(setupDocument(w).fileName(), QStringLiteral("robot.pm2"));
         channels(w).setChanged(true);
-        motionClock(w).setPauseTicks(50);
+        choosePauseTicks(w, 50);
         gradualMove(w).setStartPose(filledPose(90));
-        editPage(w)->pauseStepLabel->setText(QStringLiteral("1000ms"));
         oldValueLabel(w, 4)->setText(QStringLiteral("100"));
         f.link.clear();
         ModalAnswerer answerer;
@@ -235,7 +235,8 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        programDocument(w).setFileName(QStringLiteral("walk.txt"));
+        f.openProgram(QStringLiteral("walk.txt"), Program);
+        f.dialogs.asked.clear();
         programDocument(w).openProgram();
         programDocument(w).saveProgram();
         QCOMPARE(int(f.dialogs.asked.size()), 2);
@@ -256,9 +257,9 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         programEditor(w)->setText(Program);
-        programDocument(w).setChanged(true);
         ModalAnswerer answerer;
 
+        // The text typed since start-up is what asks for the prompt.
         programDocument(w).openProgram();
         programDocument(w).saveProgram();
 
@@ -275,7 +276,8 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         programEditor(w)->setText(Program + QStringLiteral("'Café"));
-        programDocument(w).setChanged(true);
+        programDocument(w).noteEdits();
+        QVERIFY(programDocument(w).isChanged());
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("first.txt")));
 
         programDocument(w).saveProgram();
@@ -333,10 +335,9 @@ private slots:
         QFETCH(QString, path);
         WindowFixture f;
         MainWindow &w = f.start();
-        programEditor(w)->setText(Program);
-        programDocument(w).setFileName(QStringLiteral("old.txt"));
-        programDocument(w).setSavedText(Program);
-        programDocument(w).setChanged(true);
+        f.openProgram(QStringLiteral("old.txt"), Program);
+        // An insert tool's lines stay a change even where the text reads as saved.
+        programDocument(w).markChanged();
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("walk.txt")});
         ModalAnswerer answerer({false});
 
@@ -384,9 +385,7 @@ private slots:
             path = f.folder.filePath(QStringLiteral("walk.txt"));
             QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("walk.txt")));
         }
-        programEditor(w)->setText(Program);
-        programDocument(w).setFileName(QStringLiteral("old.txt"));
-        programDocument(w).setSavedText(Program);
+        f.openProgram(QStringLiteral("old.txt"), Program);
         f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
         ModalAnswerer answerer;
 
@@ -440,7 +439,8 @@ private slots:
         QVERIFY(writeFile(path, old));
         const QString program = programOfLines(lines);
         programEditor(w)->setText(program);
-        programDocument(w).setChanged(true);
+        programDocument(w).noteEdits();
+        QVERIFY(programDocument(w).isChanged());
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("walk.txt")));
         ModalAnswerer answerer;
 
@@ -483,7 +483,8 @@ private slots:
         const QString path = QDir(folder).filePath(QStringLiteral("walk.txt"));
         QVERIFY(writeFile(path, QByteArray(5000, 'x')));
         programEditor(w)->setText(Program);
-        programDocument(w).setChanged(true);
+        programDocument(w).noteEdits();
+        QVERIFY(programDocument(w).isChanged());
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("walk.txt")});
         ModalAnswerer answerer;
 
@@ -527,8 +528,7 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         QVERIFY(writeFile(f.folder.filePath(QStringLiteral("big.txt")), bytes));
-        programEditor(w)->setText(Program);
-        programDocument(w).setSavedText(Program);
+        f.openProgram(QStringLiteral("small.txt"), Program);
         f.dialogs.answers.push_back(choice(f.folder, QStringLiteral("big.txt")));
         ModalAnswerer answerer;
 
@@ -542,7 +542,7 @@ private slots:
             QCOMPARE(answerer.seen.size(), 1);
             QVERIFY2(answerer.seen.first().endsWith(refusal), qPrintable(answerer.seen.first()));
             QCOMPARE(programEditor(w)->text(), Program);
-            QCOMPARE(programDocument(w).fileName(), QStringLiteral("NoName.txt"));
+            QCOMPARE(programDocument(w).fileName(), QStringLiteral("small.txt"));
         }
     }
 

@@ -192,8 +192,8 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        programDocument(w).setFileName(QStringLiteral("walk.txt"));
-        setupDocument(w).setFileName(QStringLiteral("arm.pm2"));
+        f.openProgram(QStringLiteral("walk.txt"), QStringLiteral("003,090\r\n"));
+        f.saveSetup(QStringLiteral("arm.pm2"));
         QList<PromptSeen> seen;
         answerPrompt(QStringLiteral("no"), &seen);
         offerToSave(w, Document::Program);

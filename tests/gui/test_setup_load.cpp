@@ -123,16 +123,13 @@ private slots:
             servoSlider(w, i)->setPosition(127);
             servoNameBox(w, i)->setText(QStringLiteral("x%1").arg(i));
         }
+        for (int m = 0; m < 20; ++m)
+            storePose(w, m, filledPose(3));
         // Channel 4 (file 200..250) below the file's pair, channel 5 (file
         // 20..60, at 40) between limits that exclude its position.
         upperLimitBar(w, 4)->setValue(100);
         lowerLimitBar(w, 5)->setValue(100);
         upperLimitBar(w, 5)->setValue(150);
-        for (int m = 0; m < 20; ++m) {
-            Pose pose;
-            pose.fill(3);
-            poseMemories(w).setMemory(m, pose);
-        }
         for (int m = 0; m < 20; ++m)
             memoryNameBox(w, m)->setText(QStringLiteral("m"));
         for (int i = 0; i < 16; ++i)

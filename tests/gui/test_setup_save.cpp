@@ -18,14 +18,20 @@ using namespace pelmora::testing;
 
 namespace {
 
-// Puts the fixture's panel on the window's controls by code, limits first so
-// that every position lies within its channel's limits when it is set.
+// Puts the fixture's panel on the window's controls: the memories stored
+// while every slider may still take any of their positions, then the limits
+// first so that every position lies within its channel's limits when it is set.
 void showOnPanel(MainWindow &w, const FixturePanel &p)
 {
     const QString servoTexts[16] = {QString(), QString(), QString(), QStringLiteral("Hombro\u00E9"),
                                     QStringLiteral("Shoulder left"), QStringLiteral("Arm \u03A9")};
     const QString labelTexts[16] = {"100", "164", "60.5", "80.5", "220", "40", "90", "126.5",
                                     "1",   "254", "127",  "30",   "45",  "200", "10", "250"};
+    for (int m = 0; m < 20; ++m) {
+        Pose pose;
+        std::copy(p.memories[m].begin(), p.memories[m].end(), pose.begin());
+        storePose(w, m, pose);
+    }
     for (int i = 0; i < 16; ++i) {
         upperLimitBar(w, i)->setValue(p.upper[i]);
         lowerLimitBar(w, i)->setValue(p.lower[i]);
@@ -37,11 +43,6 @@ void showOnPanel(MainWindow &w, const FixturePanel &p)
             servoNameBox(w, i)->setText(servoTexts[i]);
         oldValueLabel(w, i)->setText(labelTexts[i]);
         currentValueLabel(w, i)->setText(labelTexts[i]);
-    }
-    for (int m = 0; m < 20; ++m) {
-        Pose pose;
-        std::copy(p.memories[m].begin(), p.memories[m].end(), pose.begin());
-        poseMemories(w).setMemory(m, pose);
     }
     memoryNameBox(w, 4)->setText(QStringLiteral("Wave hello"));
     memoryNameBox(w, 19)->setText(QStringLiteral("A very long memory name"));

@@ -70,11 +70,12 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        programDocument(w).setFileName(QStringLiteral("walk.txt"));
+        f.openProgram(QStringLiteral("walk.txt"), QStringLiteral("003,090\r\n"));
+        editPage(w)->programNameLabel->setText(QStringLiteral("stale"));
         QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(pageInFront(w), setupPage(w));
         // The setup page does not refresh the program's name.
-        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
+        QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("stale"));
 
         QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(pageInFront(w), editPage(w));

@@ -3,6 +3,7 @@
 // starts it. The About dialog that start-up shows is closed at once.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QTemporaryDir>
@@ -82,6 +83,32 @@ struct WindowFixture {
     {
         window = std::make_unique<MainWindow>(services());
         return *window;
+    }
+
+    // Opens a program file that holds this text, as the user does through
+    // the Open Program dialog.
+    void openProgram(const QString &name, const QString &text)
+    {
+        const QString path = QDir(folder.path()).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) != text.toUtf8().size())
+            qFatal("cannot write %s", qPrintable(path));
+        file.close();
+        dialogs.answers.push_back(FileChoice{path, name});
+        programDocument(*window).openProgram();
+    }
+
+    // Saves the program, or the panel setup, into the program's folder as the
+    // user does through the Save dialog.
+    void saveProgram(const QString &name)
+    {
+        dialogs.answers.push_back(FileChoice{QDir(folder.path()).filePath(name), name});
+        programDocument(*window).saveProgram();
+    }
+    void saveSetup(const QString &name)
+    {
+        dialogs.answers.push_back(FileChoice{QDir(folder.path()).filePath(name), name});
+        setupDocument(*window).saveSetup();
     }
 
     // Builds the window and runs its start-up, closing the About dialog.

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "core/timing.h"
 #include "editor/edit_page.h"
 #include "editor/gradual_move.h"
 #include "editor/insert_tools.h"
@@ -92,6 +93,29 @@ inline Pose withPosition(Pose pose, int channel, std::uint8_t position)
 {
     pose[std::size_t(channel)] = position;
     return pose;
+}
+
+// Moves the pause step slider, as the user does, to the step that waits these ticks.
+inline void choosePauseTicks(const QWidget &w, std::int16_t ticks)
+{
+    const auto step = std::find(PauseStepTable.begin(), PauseStepTable.end(), ticks);
+    Q_ASSERT(step != PauseStepTable.end());
+    editPage(w)->pauseStepSlider->moveByUser(int(step - PauseStepTable.begin()));
+}
+
+// Stores the pose in memory m as the user does: the sliders stand at the
+// pose when the store toggle is clicked. The sliders are put back after,
+// and nothing is sent.
+inline void storePose(const QWidget &w, int m, const Pose &pose)
+{
+    std::array<double, 16> before{};
+    for (int i = 0; i < 16; ++i) {
+        before[std::size_t(i)] = servoSlider(w, i)->position();
+        servoSlider(w, i)->setPosition(pose[std::size_t(i)]);
+    }
+    memoryStoreToggle(w, m)->click();
+    for (int i = 0; i < 16; ++i)
+        servoSlider(w, i)->setPosition(before[std::size_t(i)]);
 }
 
 // Which document a save-changes prompt is raised for.
