@@ -22,6 +22,10 @@ constexpr std::array Watched{SIGTERM, SIGINT, SIGHUP};
 // The handler writes to [0]; the event loop reads [1].
 int wakeUp[2] = {-1, -1};
 
+// Which of Watched this process caught; a signal ignored when the program
+// started stays ignored.
+std::array<bool, Watched.size()> caught{};
+
 // A handler may only make async-signal-safe calls, so it just wakes the event
 // loop. The write end does not block: a burst of signals that fills the
 // socket still ends the program once.
@@ -48,8 +52,16 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     // Slow calls that a signal interrupts (a write to the port, a wait in a
     // dialog) resume rather than fail.
     action.sa_flags = SA_RESTART;
-    for (const int signal : Watched)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t k = 0; k < Watched.size(); ++k) {
+        // Started under nohup (or by anyone who ignores a signal on
+        // purpose), the program keeps that choice: a closed terminal must
+        // not end it then.
+        struct sigaction before{};
+        ::sigaction(Watched[k], nullptr, &before);
+        caught[k] = before.sa_handler != SIG_IGN;
+        if (caught[k])
+            ::sigaction(Watched[k], &action, nullptr);
+    }
 }
 
 TerminationSignals::~TerminationSignals()
@@ -59,8 +71,11 @@ TerminationSignals::~TerminationSignals()
     struct sigaction action{};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (const int signal : Watched)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t k = 0; k < Watched.size(); ++k) {
+        if (caught[k])
+            ::sigaction(Watched[k], &action, nullptr);
+        caught[k] = false;
+    }
     delete notifier_;
     for (int &fd : wakeUp) {
         ::close(fd);

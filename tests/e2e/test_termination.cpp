@@ -91,6 +91,50 @@ private slots:
         if (!lock.isEmpty())
             QVERIFY2(!QFile::exists(lock), qPrintable(lock));
     }
+
+    // Started with SIGHUP ignored (as nohup starts a program), the program
+    // keeps ignoring it and still catches the others.
+    void signalIgnoredAtStartStaysIgnored()
+    {
+        PseudoTerminal port1;
+        PseudoTerminal port2;
+        QVERIFY(port1.isValid() && port2.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PELMORA_COM1"), port1.slavePath());
+        env.insert(QStringLiteral("PELMORA_COM2"), port2.slavePath());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+        program.start(QStringLiteral(PELMORA_EXECUTABLE), {});
+        QVERIFY(program.waitForStarted(TimeoutMs));
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        // The handlers are in place before the port hears its preamble.
+        QCOMPARE(port2.read(3, TimeoutMs).toHex(' '), QByteArray(3, '\0').toHex(' '));
+
+        const auto mask = [&program](const char *field) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+            if (!status.open(QIODevice::ReadOnly))
+                return quint64(0);
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith(field))
+                    return line.mid(qsizetype(qstrlen(field))).trimmed().toULongLong(nullptr, 16);
+            return quint64(0);
+        };
+        const auto bit = [](int signal) { return quint64(1) << (signal - 1); };
+        QVERIFY(mask("SigIgn:") & bit(SIGHUP));
+        QVERIFY(!(mask("SigCgt:") & bit(SIGHUP)));
+        QVERIFY(mask("SigCgt:") & bit(SIGTERM));
+        QVERIFY(mask("SigCgt:") & bit(SIGINT));
+
+        QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+        QVERIFY2(program.waitForFinished(TimeoutMs), "the program asked something or hung");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
 };
 
 QTEST_MAIN(TerminationTest)
