@@ -31,6 +31,16 @@ QStringList openFiles(qint64 pid)
     return paths;
 }
 
+// Points both ports of the program at the pseudo-terminals given.
+void pointPortsAt(QProcess &program, const PseudoTerminal &port1, const PseudoTerminal &port2)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PELMORA_COM1"), port1.slavePath());
+    env.insert(QStringLiteral("PELMORA_COM2"), port2.slavePath());
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+}
+
 } // namespace
 
 class TerminationTest : public QObject {
@@ -51,12 +61,8 @@ private slots:
         PseudoTerminal port1;
         PseudoTerminal port2;
         QVERIFY(port1.isValid() && port2.isValid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PELMORA_COM1"), port1.slavePath());
-        env.insert(QStringLiteral("PELMORA_COM2"), port2.slavePath());
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::MergedChannels);
+        pointPortsAt(program, port1, port2);
         program.start(QStringLiteral(PELMORA_EXECUTABLE), {});
         QVERIFY(program.waitForStarted(TimeoutMs));
         QString lock;
@@ -99,12 +105,8 @@ private slots:
         PseudoTerminal port1;
         PseudoTerminal port2;
         QVERIFY(port1.isValid() && port2.isValid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PELMORA_COM1"), port1.slavePath());
-        env.insert(QStringLiteral("PELMORA_COM2"), port2.slavePath());
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::MergedChannels);
+        pointPortsAt(program, port1, port2);
         program.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
         program.start(QStringLiteral(PELMORA_EXECUTABLE), {});
         QVERIFY(program.waitForStarted(TimeoutMs));
