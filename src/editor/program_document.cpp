@@ -62,14 +62,23 @@ bool ProgramDocument::offerToSave()
 
 bool ProgramDocument::mayReplace()
 {
+    noteEdits();
     return !changed_ || offerToSave();
+}
+
+void ProgramDocument::takeFile(const FileChoice &file)
+{
+    fileName_ = file.title;
+    changed_ = false;
+    savedText_ = c_.editor->text();
+    showName();
+    c_.nameLabel->setToolTip(QDir::toNativeSeparators(file.path));
 }
 
 // The panel setup is left as it stands, changed or not: a new program does
 // not touch the panel, so its unsaved changes must still be offered for saving.
 void ProgramDocument::newProgram()
 {
-    noteEdits();
     if (!mayReplace())
         return;
     emit newProgramStarted();
@@ -89,7 +98,6 @@ void ProgramDocument::newProgram()
 // Nothing of the document changes unless the file was loaded.
 void ProgramDocument::openProgram()
 {
-    noteEdits();
     if (!mayReplace())
         return;
     const auto choice = fileDialogs_.showOpen(programFileRequest(texts::OpenProgramTitle, fileName_), window_);
@@ -100,11 +108,7 @@ void ProgramDocument::openProgram()
         reportFileProblem(window_, texts::ProgramOpenFailed, choice->path, reason);
         return;
     }
-    fileName_ = choice->title;
-    changed_ = false;
-    savedText_ = c_.editor->text();
-    showName();
-    c_.nameLabel->setToolTip(QDir::toNativeSeparators(choice->path));
+    takeFile(*choice);
 }
 
 // Nothing of the document changes unless the file was written.
@@ -118,11 +122,7 @@ bool ProgramDocument::saveProgram()
         reportFileProblem(window_, texts::ProgramSaveFailed, choice->path, reason);
         return false;
     }
-    fileName_ = choice->title;
-    changed_ = false;
-    savedText_ = c_.editor->text();
-    showName();
-    c_.nameLabel->setToolTip(QDir::toNativeSeparators(choice->path));
+    takeFile(*choice);
     return true;
 }
 

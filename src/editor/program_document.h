@@ -13,6 +13,7 @@ namespace pelmora {
 
 class ElidedLabel;
 class FileDialogs;
+struct FileChoice;
 class MotionClock;
 class ProgramEditor;
 
@@ -52,7 +53,8 @@ public:
     // whether the command that asked may go on: not when the user asked for a
     // save that did not write the file.
     bool offerToSave();
-    // Offers the program for saving when it has changed.
+    // Counts the edits typed since the last check, then offers the program
+    // for saving when it has changed; whether the command that asked may go on.
     bool mayReplace();
 
 signals:
@@ -60,6 +62,8 @@ signals:
     void newProgramStarted();
 
 private:
+    // The program now stands in this file, as it is in the editor.
+    void takeFile(const FileChoice &file);
     ProgramControls c_;
     MotionClock &clock_;
     FileDialogs &fileDialogs_;

@@ -65,6 +65,11 @@ bool SetupDocument::offerToSave()
     return offerToSaveChanges(fileName_, [this] { return saveSetup(); }, peers_.window);
 }
 
+bool SetupDocument::mayReplace()
+{
+    return !peers_.channels.isChanged() || offerToSave();
+}
+
 bool SetupDocument::loadSetupFile(const QString &path)
 {
     if (busy_)
@@ -151,7 +156,7 @@ void SetupDocument::openSetup()
 {
     if (busy_)
         return;
-    if (peers_.channels.isChanged() && !offerToSave())
+    if (!mayReplace())
         return;
 
     const FileDialogRequest request{texts::OpenSetupTitle, texts::SetupFilter, 2, texts::SetupExt,

@@ -49,6 +49,8 @@ public:
     // Offers the setup for saving; returns when the prompt has closed, and
     // whether the command that asked may go on.
     bool offerToSave();
+    // Offers the setup for saving when the panel has changed.
+    bool mayReplace();
 
 private:
     // Returns false (and applies nothing) when the file cannot be read or is refused.

@@ -277,10 +277,7 @@ void MainWindow::showEditPage()
 
 bool MainWindow::mayLeave()
 {
-    program_->noteEdits();
-    if (program_->isChanged() && !program_->offerToSave())
-        return false;
-    return !channels_->isChanged() || setup_->offerToSave();
+    return program_->mayReplace() && setup_->mayReplace();
 }
 
 void MainWindow::leave()
