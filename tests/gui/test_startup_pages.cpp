@@ -4,6 +4,7 @@
 #include "dialogs/application.h"
 #include "editor/program_texts.h"
 #include "setup/setup_texts.h"
+#include "support/keyboard.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -144,19 +145,15 @@ private slots:
         QWidget *start = servoNameBox(w, 0);
         start->setFocus(Qt::TabFocusReason);
 
-        QList<QWidget *> stops;
-        for (int k = 0; k < 1000; ++k) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QWidget *now = QApplication::focusWidget();
-            QVERIFY(now);
-            if (now == start)
-                break;
-            QVERIFY2(now->isVisible() && !behind->isAncestorOf(now), qPrintable(now->objectName()));
-            stops << now;
+        const QList<QWidget *> round = tabRound();
+        // The round closes on the control it started from.
+        QCOMPARE(round.last(), start);
+        for (QWidget *stop : round) {
+            QVERIFY(stop);
+            QVERIFY2(stop->isVisible() && !behind->isAncestorOf(stop), qPrintable(stop->objectName()));
         }
-        QCOMPARE(QApplication::focusWidget(), start);
         // The round reaches the page in front as well as the panel.
-        QVERIFY(std::any_of(stops.cbegin(), stops.cend(), [front](QWidget *s) { return front->isAncestorOf(s); }));
+        QVERIFY(std::any_of(round.cbegin(), round.cend(), [front](QWidget *s) { return front->isAncestorOf(s); }));
     }
 
     // Switching pages takes the keyboard off the page that goes behind.
