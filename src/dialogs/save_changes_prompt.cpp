@@ -1,5 +1,6 @@
 #include "dialogs/save_changes_prompt.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -59,13 +60,27 @@ void SaveChangesPrompt::answerYes()
     // answer meanwhile would start a second save or close the prompt under it.
     yesButton->setEnabled(false);
     noButton->setEnabled(false);
+    saving_ = true;
     answer_ = save_() ? SaveAnswer::Saved : SaveAnswer::SaveFailed;
+    saving_ = false;
     accept();
 }
 
 void SaveChangesPrompt::answerNo()
 {
+    answer_ = SaveAnswer::Declined;
     reject();
+}
+
+// Closed while its save is under way, the prompt would return before the
+// save has said whether it wrote the file; it closes once the save is done.
+void SaveChangesPrompt::closeEvent(QCloseEvent *event)
+{
+    if (saving_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 // No button answers Escape: the prompt offers Yes and No and nothing that
@@ -87,7 +102,7 @@ bool offerToSaveChanges(const QString &fileName, const std::function<bool()> &sa
 {
     SaveChangesPrompt prompt(fileName, save, owner);
     prompt.exec();
-    return prompt.answer() != SaveAnswer::SaveFailed;
+    return prompt.answer() == SaveAnswer::Declined || prompt.answer() == SaveAnswer::Saved;
 }
 
 } // namespace pelmora

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,16 +132,45 @@ QString writeInPlace(int fd, QByteArrayView contents, OldTail tail)
 // files open) would refuse them in place too.
 bool folderRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
+// The system's own bound on a chain of links, beyond which it reports a loop.
+constexpr int MaxLinkHops = 40;
+
+// A link stays a link: the file it leads to is the one written, made anew
+// when the link leads nowhere yet. Follows the chain to its last name, or
+// returns an empty name with errno set when the chain loops or a link
+// cannot be read.
+QByteArray followLinks(const QByteArray &path)
+{
+    QByteArray name = path;
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat status {};
+        if (::lstat(name.constData(), &status) != 0)
+            return errno == ENOENT ? name : QByteArray();
+        if (!S_ISLNK(status.st_mode))
+            return name;
+        QByteArray leadsTo(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), leadsTo.data(), size_t(leadsTo.size()));
+        if (length < 0)
+            return {};
+        leadsTo.truncate(length);
+        const qsizetype slash = name.lastIndexOf('/');
+        name = leadsTo.startsWith('/') || slash < 0 ? leadsTo : name.left(slash + 1) + leadsTo;
+    }
+    errno = ELOOP;
+    return {};
+}
+
 // Empty when every byte is in place; otherwise why not.
 QString saveFile(const QString &path, QByteArrayView contents, OldTail tail)
 {
-    const QFileInfo target(path);
+    const QByteArray targetName = followLinks(QFile::encodeName(path));
+    if (targetName.isEmpty())
+        return systemError(errno);
+    const QFileInfo target(QFile::decodeName(targetName));
     if (target.exists() && !target.isFile())
         return tr("Not a regular file");
     if (target.exists() && !target.isWritable())
         return tr("The file is write-protected");
-    // A link stays a link: the file it leads to is the one replaced.
-    const QByteArray targetName = QFile::encodeName(target.exists() ? target.canonicalFilePath() : path);
 
     QFile old(QFile::decodeName(targetName));
     const bool keepTail = tail == OldTail::Kept && target.size() > contents.size();

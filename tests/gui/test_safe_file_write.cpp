@@ -151,6 +151,55 @@ private slots:
         QCOMPARE(folder.files().size(), 2);
     }
 
+    // A link that leads nowhere yet, directly, through another link or by a
+    // relative name, gets its file made where it leads, and stays a link; a
+    // loop of links, or a link into a folder that does not exist, fails and
+    // changes nothing.
+    void linkLeadingNowhere_data()
+    {
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("leadsTo");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("dangling") << QStringList{"link.txt>new.txt"} << "new.txt" << true;
+        QTest::newRow("dangling, absolute") << QStringList{"link.txt>/new.txt"} << "new.txt" << true;
+        QTest::newRow("dangling, through a link") << QStringList{"link.txt>hop.txt", "hop.txt>sub/new.txt"}
+                                                  << "sub/new.txt" << true;
+        QTest::newRow("into a missing folder") << QStringList{"link.txt>gone/new.txt"} << "" << false;
+        QTest::newRow("loop") << QStringList{"link.txt>hop.txt", "hop.txt>link.txt"} << "" << false;
+        QTest::newRow("to itself") << QStringList{"link.txt>link.txt"} << "" << false;
+    }
+
+    void linkLeadingNowhere()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, leadsTo);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        for (const QString &link : links) {
+            const QStringList ends = link.split(QLatin1Char('>'));
+            // "/name" stands for the name inside the test's folder, by its absolute path.
+            const QString target = ends[1].startsWith(QLatin1Char('/')) ? dir.path() + ends[1] : ends[1];
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(ends[0])).constData()), 0);
+        }
+        const auto entries = [&dir] {
+            return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        QString error;
+
+        QCOMPARE(writeFileSafely(dir.filePath(QStringLiteral("link.txt")), "new", OldTail::Dropped, &error), written);
+
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link.txt"))).isSymLink());
+        if (written) {
+            QCOMPARE(readAll(dir.filePath(leadsTo)), QByteArray("new"));
+            QCOMPARE(readAll(dir.filePath(QStringLiteral("link.txt"))), QByteArray("new"));
+        } else {
+            QVERIFY(!error.isEmpty());
+            QCOMPARE(entries(), before);
+        }
+    }
+
     // A folder that takes no new file: a writable file there is written in
     // place (the same file, its inode unchanged), the old tail kept or
     // dropped as asked. The disk refuses the new file with the error such a

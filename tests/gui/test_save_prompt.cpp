@@ -175,6 +175,7 @@ private slots:
                 QTest::mouseClick(prompt->yesButton, Qt::LeftButton);
                 QTest::mouseClick(prompt->noButton, Qt::LeftButton);
                 QTest::keyClick(prompt, Qt::Key_Return);
+                prompt->close();
                 openDuringSave = prompt->isVisible();
             });
             QTest::mouseClick(prompt->yesButton, Qt::LeftButton);
@@ -205,7 +206,8 @@ private slots:
         QCOMPARE(seen[1].question, QStringLiteral("Save Changes to arm.pm2?"));
     }
 
-    // Yes goes on only when the save wrote its file; No always goes on.
+    // Yes goes on only when the save wrote its file; No always goes on; a
+    // prompt closed without an answer never does.
     void commandGoesOnUnlessTheSaveFailed_data()
     {
         QTest::addColumn<QString>("command");
@@ -233,6 +235,9 @@ private slots:
         QTest::newRow("new program, no") << "new" << "no" << "" << programQuestion << QStringList();
         QTest::newRow("open program, no") << "open" << "no" << "" << programQuestion << QStringList{openProgram};
         QTest::newRow("open config, no") << "config" << "no" << "" << setupQuestion << QStringList{openSetup};
+        QTest::newRow("new program, close box") << "new" << "close box" << "" << programQuestion << QStringList();
+        QTest::newRow("open program, close box") << "open" << "close box" << "" << programQuestion << QStringList();
+        QTest::newRow("open config, close box") << "config" << "close box" << "" << setupQuestion << QStringList();
     }
 
     void commandGoesOnUnlessTheSaveFailed()
@@ -267,7 +272,8 @@ private slots:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].question, question);
         QCOMPARE(askedTitles(f.dialogs), dialogs);
-        const bool stopped = answer == QLatin1String("yes") && save != QLatin1String("written");
+        const bool stopped =
+            answer == QLatin1String("close box") || (answer == QLatin1String("yes") && save != QLatin1String("written"));
         if (command == QLatin1String("new"))
             QCOMPARE(programEditor(w)->text(), stopped ? QStringLiteral("003,127") : QString());
         if (stopped && command != QLatin1String("config")) {
@@ -278,7 +284,8 @@ private slots:
         if (stopped && command == QLatin1String("config")) {
             QVERIFY(channels(w).isChanged());
             QCOMPARE(servoSlider(w, 3)->position(), 100.0);
-            QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
+            if (answer == QLatin1String("yes"))
+                QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         }
     }
 
@@ -308,6 +315,11 @@ private slots:
                                                                  << QStringList{setup} << false;
             QTest::addRow("%s, setup, no", h.data()) << how << false << true << QStringList{"no"}
                                                       << QStringList{setup} << true;
+            QTest::addRow("%s, program, prompt closed", h.data()) << how << true << false << QStringList{"close box"}
+                                                                  << QStringList{program} << false;
+            QTest::addRow("%s, both, no, prompt closed", h.data()) << how << true << true
+                                                                   << QStringList{"no", "close box"}
+                                                                   << QStringList{program, setup} << false;
         }
     }
 
@@ -346,6 +358,8 @@ private slots:
             QVERIFY(w.isVisible());
             if (programChanged)
                 QCOMPARE(programEditor(w)->text(), QStringLiteral("003,127"));
+            if (setupChanged)
+                QCOMPARE(servoSlider(w, 3)->position(), 100.0);
         }
     }
 };
