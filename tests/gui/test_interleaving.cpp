@@ -100,7 +100,7 @@ struct Scene {
     // answered No.
     void start(Operation op)
     {
-        QPointer<QTimer> answer = whenModalOpens([](QWidget *modal) { modal->close(); });
+        QPointer<QTimer> answer = whenModalOpens(answerNo);
         switch (op) {
         case Operation::Run:
             editPage(*w)->playButton->click();

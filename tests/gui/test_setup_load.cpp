@@ -387,7 +387,7 @@ private slots:
         QString asked;
         whenModalOpens([&asked](QWidget *modal) {
             asked = modal->findChild<QLabel *>(QStringLiteral("questionLabel"))->text();
-            modal->close();
+            answerNo(modal);
         });
         setupDocument(w).openSetup();
         QVERIFY2(asked.contains(QStringLiteral("NoTitle.pm2")), qPrintable(asked));

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "dialogs/application.h"
+#include "dialogs/save_changes_prompt.h"
 #include "support/fakes.h"
 #include "support/window_parts.h"
 
@@ -51,6 +52,16 @@ QPointer<QTimer> whenModalOpens(Action action, int timeoutMs = 5000)
     });
     timer->start();
     return timer;
+}
+
+// Answers a save-changes prompt No, as a click on its button, and closes any
+// other dialog: a prompt closed without an answer would stop its command.
+inline void answerNo(QWidget *modal)
+{
+    if (auto *prompt = qobject_cast<SaveChangesPrompt *>(modal))
+        QTest::mouseClick(prompt->noButton, Qt::LeftButton);
+    else
+        modal->close();
 }
 
 // Whether the four controls the user moves channel i with are all (en|dis)abled.
