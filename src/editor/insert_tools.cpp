@@ -38,7 +38,7 @@ bool InsertTools::programHasRoomFor(const QString &text)
 void InsertTools::reportProgramTooLarge()
 {
     QMessageBox::warning(window_, application::WindowCaption.trimmed(),
-                         texts::ProgramTooLarge.arg(LargestProgramBytes / (1024 * 1024)).arg(MostProgramLines));
+                         texts::ProgramTooLarge.arg(LargestProgramMegabytes).arg(MostProgramLines));
 }
 
 void InsertTools::insertCurrentValues()

@@ -132,7 +132,7 @@ bool SetupDocument::loadSetupFile(const QString &path)
     yieldToEventLoop();
 
     for (int m = 0; m < MemoryCount; ++m)
-        c_.memoryNameBoxes[m]->setText(QString::fromStdU16String(setup->memoNames[m]));
+        c_.memoryNameBoxes[m]->setText(QString::fromStdU16String(setup->memoryNames[m]));
     // The memory names repaint, and clicks made meanwhile run, before the labels come.
     yieldToEventLoop();
 
@@ -247,7 +247,7 @@ bool SetupDocument::saveSetup()
     // A memory name typed here is saved: the memory names are taken next.
     yieldToEventLoop();
     for (int m = 0; m < MemoryCount; ++m)
-        setup.memoNames[m] = c_.memoryNameBoxes[m]->text().toStdU16String();
+        setup.memoryNames[m] = c_.memoryNameBoxes[m]->text().toStdU16String();
     // A label a move rewrites here is saved: the labels are taken next.
     yieldToEventLoop();
     for (int i = 0; i < 16; ++i) {

@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(servoNameBox(w, 0)->text(), QStringLiteral("Servo 0 "));
         QCOMPARE(servoNameBox(w, 3)->text(), QStringLiteral("Hombro\u00E9 "));
         for (int m = 0; m < 20; ++m) {
-            QCOMPARE(memoryNameBox(w, m)->text(), QString::fromLatin1(panel.memoNames[m]));
+            QCOMPARE(memoryNameBox(w, m)->text(), QString::fromLatin1(panel.memoryNames[m]));
             QCOMPARE(memoryNameBox(w, m)->cursorPosition(), 0);
             for (int s = 0; s < 16; ++s)
                 QCOMPARE(poseMemories(w).memories()[m][s], panel.memories[m][s]);
