@@ -11,7 +11,7 @@
 namespace pelmora {
 
 GradualMove::GradualMove(ServoChannels &channels, MotionClock &clock,
-                         const std::array<QLabel *, 16> &currentValueLabels, QObject *parent)
+                         const std::array<QLabel *, ChannelCount> &currentValueLabels, QObject *parent)
     : QObject(parent), channels_(channels), clock_(clock), currentValueLabels_(currentValueLabels)
 {
     setObjectName(QStringLiteral("gradualMove"));
@@ -57,7 +57,7 @@ void GradualMove::goToStartPose()
 
 void GradualMove::recordStartPose()
 {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         startPose_[std::size_t(i)] = readLabelPositionWithSeparator(currentValueLabels_[i]->text());
 }
 

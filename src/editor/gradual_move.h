@@ -18,7 +18,7 @@ class ServoChannels;
 class GradualMove : public QObject {
     Q_OBJECT
 public:
-    GradualMove(ServoChannels &channels, MotionClock &clock, const std::array<QLabel *, 16> &currentValueLabels,
+    GradualMove(ServoChannels &channels, MotionClock &clock, const std::array<QLabel *, ChannelCount> &currentValueLabels,
                 QObject *parent);
 
     // Between taking its starting values and its passes the move calls
@@ -35,7 +35,7 @@ public:
 private:
     ServoChannels &channels_;
     MotionClock &clock_;
-    std::array<QLabel *, 16> currentValueLabels_;
+    std::array<QLabel *, ChannelCount> currentValueLabels_;
     Pose startPose_{};
 };
 

@@ -49,7 +49,7 @@ void InsertTools::insertCurrentValues()
     const bool emptyProgram = c_.editor->text().isEmpty();
 
     std::string lines;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         const QString current = c_.currentValueLabels[i]->text();
         // Texts are compared, not numbers: "5" and "5  " differ.
         if (emptyProgram || current != c_.oldValueLabels[i]->text())
@@ -64,7 +64,7 @@ void InsertTools::insertCurrentValues()
         move_.recordStartPose();
     if (!lines.empty())
         program_.markChanged();
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         c_.oldValueLabels[i]->setText(c_.currentValueLabels[i]->text());
     c_.editor->replaceSelection(text);
 }
@@ -75,7 +75,7 @@ void InsertTools::insertSmoothMovement()
 {
     c_.editor->takeFocus();
     Pose current{};
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         current[std::size_t(i)] = readLabelPosition(c_.currentValueLabels[i]->text());
 
     std::array<double, ChannelCount> start{};

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <array>
 
+#include "core/channels.h"
+
 class QLabel;
 class QWidget;
 
@@ -18,8 +20,8 @@ class ProgramEditor;
 
 struct InsertControls {
     ProgramEditor *editor;
-    std::array<QLabel *, 16> currentValueLabels{};
-    std::array<QLabel *, 16> oldValueLabels{};
+    std::array<QLabel *, ChannelCount> currentValueLabels{};
+    std::array<QLabel *, ChannelCount> oldValueLabels{};
 };
 
 class InsertTools : public QObject {

@@ -14,7 +14,7 @@ PoseMemories::PoseMemories(const MemoryControls &controls, ServoChannels &channe
     : QObject(parent), c_(controls), channels_(channels), move_(move)
 {
     setObjectName(QStringLiteral("poseMemories"));
-    for (int m = 0; m < 20; ++m) {
+    for (int m = 0; m < MemoryCount; ++m) {
         connect(c_.storeToggles[m], &ToggleButton::clickedByUser, this, [this, m] { storeMemory(m); });
         connect(c_.recallToggles[m], &ToggleButton::clickedByUser, this, [this, m] { recallMemory(m); });
         connect(c_.nameBoxes[m], &QLineEdit::textChanged, &channels_, &ServoChannels::markChanged);
@@ -32,9 +32,9 @@ void PoseMemories::forgetAll()
 // Whatever the slider holds, the byte stays within 0..255.
 void PoseMemories::storeMemory(int m)
 {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         memories_[std::size_t(m)][std::size_t(i)] = readLabelPosition(valueLabelText(channels_.position(i)));
-    for (int j = 0; j < 20; ++j)
+    for (int j = 0; j < MemoryCount; ++j)
         c_.storeToggles[j]->setOn(false);
     c_.storeToggles[m]->setOn(true);
     channels_.markChanged();
@@ -43,7 +43,7 @@ void PoseMemories::storeMemory(int m)
 void PoseMemories::recallMemory(int m)
 {
     move_.moveTo(memories_[std::size_t(m)], [this, m] {
-        for (int j = 0; j < 20; ++j)
+        for (int j = 0; j < MemoryCount; ++j)
             c_.recallToggles[j]->setOn(false);
         c_.recallToggles[m]->setOn(true);
     });

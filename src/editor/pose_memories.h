@@ -15,9 +15,9 @@ class ServoChannels;
 class ToggleButton;
 
 struct MemoryControls {
-    std::array<QLineEdit *, 20> nameBoxes{};
-    std::array<ToggleButton *, 20> storeToggles{};
-    std::array<ToggleButton *, 20> recallToggles{};
+    std::array<QLineEdit *, MemoryCount> nameBoxes{};
+    std::array<ToggleButton *, MemoryCount> storeToggles{};
+    std::array<ToggleButton *, MemoryCount> recallToggles{};
 };
 
 class PoseMemories : public QObject {
@@ -25,9 +25,9 @@ class PoseMemories : public QObject {
 public:
     PoseMemories(const MemoryControls &controls, ServoChannels &channels, GradualMove &move, QObject *parent);
 
-    const std::array<Pose, 20> &memories() const { return memories_; }
+    const std::array<Pose, MemoryCount> &memories() const { return memories_; }
     const Pose &memory(int m) const { return memories_[std::size_t(m)]; }
-    void setMemories(const std::array<Pose, 20> &memories) { memories_ = memories; }
+    void setMemories(const std::array<Pose, MemoryCount> &memories) { memories_ = memories; }
     // Every memory back at the middle position.
     void forgetAll();
 
@@ -38,7 +38,7 @@ private:
     MemoryControls c_;
     ServoChannels &channels_;
     GradualMove &move_;
-    std::array<Pose, 20> memories_{};
+    std::array<Pose, MemoryCount> memories_{};
 };
 
 } // namespace pelmora

@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+#include "core/channels.h"
+
 class QLabel;
 class QWidget;
 
@@ -20,7 +22,7 @@ class ProgramEditor;
 struct ProgramControls {
     ProgramEditor *editor;
     ElidedLabel *nameLabel;
-    std::array<QLabel *, 16> oldValueLabels{};
+    std::array<QLabel *, ChannelCount> oldValueLabels{};
 };
 
 class ProgramDocument : public QObject {

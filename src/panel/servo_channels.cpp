@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/rounding.h"
+#include "panel/nudge_bar.h"
 #include "panel/value_label.h"
 #include "platform/event_loop.h"
 #include "platform/servo_slider.h"
@@ -17,7 +18,7 @@ ServoChannels::ServoChannels(const ChannelControls &controls, SerialLink &link, 
     : QObject(parent), c_(controls), link_(link)
 {
     setObjectName(QStringLiteral("servoChannels"));
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         connect(c_.sliders[i], &ServoSlider::userChanged, this, [this, i] { sendPosition(i); });
         connect(c_.nudgeBars[i], &QScrollBar::valueChanged, this, [this, i] { onNudgeBarChanged(i); });
         connect(c_.nameBoxes[i], &QLineEdit::textChanged, this, &ServoChannels::markChanged);
@@ -36,7 +37,7 @@ double ServoChannels::position(int i) const
 
 bool ServoChannels::leadsLinkedPair(int i) const
 {
-    return i % 2 == 0 && i + 1 < 16 && c_.linkToggles[i]->isOn();
+    return i % 2 == 0 && i + 1 < ChannelCount && c_.linkToggles[i]->isOn();
 }
 
 std::array<QWidget *, 4> ServoChannels::manualControls(int i) const
@@ -61,7 +62,7 @@ void ServoChannels::sendPosition(int i)
     follower->setEnabled(true);
     const double master = slider->position();
     const double offset = linkOffsets_[std::size_t(i)];
-    follower->setPosition(c_.invertToggles[i]->isOn() ? (254.0 - master) + offset : master + offset);
+    follower->setPosition(c_.invertToggles[i]->isOn() ? mirroredPosition(master) + offset : master + offset);
     // The partner's message carries what its slider holds, bounds applied.
     link_.write(MoveMessage(partner, follower->position()));
     c_.currentValueLabels[partner]->setText(valueLabelText(follower->position()));
@@ -115,8 +116,8 @@ void ServoChannels::onLimitChanged(int i, Bound bound)
 
 // Only the direction of the bar's change counts: one position per change.
 // Re-centring the bar near its ends runs this handler again, nested, before
-// the outer run records the bar; the nested run compares 500 with the value
-// recorded before the outer change, so the servo's position goes out twice.
+// the outer run records the bar; the nested run compares the centre with the
+// value recorded before the outer change, so the servo's position goes out twice.
 void ServoChannels::onNudgeBarChanged(int i)
 {
     QScrollBar *bar = c_.nudgeBars[i];
@@ -124,12 +125,12 @@ void ServoChannels::onNudgeBarChanged(int i)
     const auto value = static_cast<std::int16_t>(bar->value());
     if (value > nudgeBarLast_[std::size_t(i)]) {
         slider->setPosition(slider->position() + 1.0);
-        if (bar->value() > 1000)
-            bar->setValue(500);
+        if (bar->value() > NudgeBarRecentreAbove)
+            bar->setValue(NudgeBarCentre);
     } else {
         slider->setPosition(slider->position() - 1.0);
-        if (bar->value() < 10)
-            bar->setValue(500);
+        if (bar->value() < NudgeBarRecentreBelow)
+            bar->setValue(NudgeBarCentre);
     }
     rememberNudgeBar(i);
     sendPosition(i);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/channels.h"
 #include "platform/serial_link.h"
 
 class QLabel;
@@ -21,19 +22,19 @@ class ToggleButton;
 
 // The controls of the channels, wherever their pages lay them out.
 struct ChannelControls {
-    std::array<ServoSlider *, 16> sliders{};
-    std::array<QScrollBar *, 16> nudgeBars{};
-    std::array<QLineEdit *, 16> nameBoxes{};
-    std::array<ToggleButton *, 16> onToggles{};
-    std::array<QScrollBar *, 16> upperLimitBars{};
-    std::array<QScrollBar *, 16> lowerLimitBars{};
-    std::array<QLabel *, 16> upperLimitLabels{};
-    std::array<QLabel *, 16> lowerLimitLabels{};
+    std::array<ServoSlider *, ChannelCount> sliders{};
+    std::array<QScrollBar *, ChannelCount> nudgeBars{};
+    std::array<QLineEdit *, ChannelCount> nameBoxes{};
+    std::array<ToggleButton *, ChannelCount> onToggles{};
+    std::array<QScrollBar *, ChannelCount> upperLimitBars{};
+    std::array<QScrollBar *, ChannelCount> lowerLimitBars{};
+    std::array<QLabel *, ChannelCount> upperLimitLabels{};
+    std::array<QLabel *, ChannelCount> lowerLimitLabels{};
     // Only an even channel's toggles are shown; the odd ones carry what a setup file gives them.
-    std::array<ToggleButton *, 16> linkToggles{};
-    std::array<ToggleButton *, 16> invertToggles{};
+    std::array<ToggleButton *, ChannelCount> linkToggles{};
+    std::array<ToggleButton *, ChannelCount> invertToggles{};
     // What was last sent to each channel.
-    std::array<QLabel *, 16> currentValueLabels{};
+    std::array<QLabel *, ChannelCount> currentValueLabels{};
 };
 
 enum class Bound { Upper, Lower };
@@ -78,8 +79,8 @@ private:
     ChannelControls c_;
     SerialLink &link_;
     bool changed_ = false;
-    std::array<std::int16_t, 16> nudgeBarLast_{};
-    std::array<std::int16_t, 16> linkOffsets_{};
+    std::array<std::int16_t, ChannelCount> nudgeBarLast_{};
+    std::array<std::int16_t, ChannelCount> linkOffsets_{};
 };
 
 } // namespace pelmora

@@ -44,7 +44,7 @@ std::optional<PanelSetup> readSetupFile(const QString &path)
 // The offset that puts the partner back where it was saved when its master is applied.
 std::int16_t savedLinkOffset(double master, double partner, bool inverted)
 {
-    return toInt16Saturated(inverted ? partner - (254.0 - master) : partner - master);
+    return toInt16Saturated(inverted ? partner - mirroredPosition(master) : partner - master);
 }
 
 } // namespace
@@ -86,14 +86,14 @@ bool SetupDocument::loadSetupFile(const QString &path)
 
     peers_.link.switchToSavedPort(setup->port);
 
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         c.sliders[i]->setPosition(setup->positions[i]);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         c.onToggles[i]->setOn(setup->servoOn[i]);
     // Positions and on/off repaint, and the user's clicks run, before the limits come.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         // A lower limit at or above the upper one in force would be pulled
         // below it; raising the upper limit first lets the file's pair stand.
         if (setup->lower[i] >= c.upperLimitBars[i]->value()) {
@@ -106,16 +106,16 @@ bool SetupDocument::loadSetupFile(const QString &path)
     }
     // The sliders took their positions within the bounds in force before the
     // load; within the file's own limits they take them as saved.
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         c.sliders[i]->setPosition(setup->positions[i]);
     // The limits' repaints and the clicks made meanwhile run before the links come.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         c.linkToggles[i]->setOn(setup->link[i]);
         c.invertToggles[i]->setOn(setup->invert[i]);
     }
-    for (int i = 0; i < 16; i += 2)
+    for (int i = 0; i < ChannelCount; i += 2)
         if (setup->link[i])
             peers_.channels.setLinkOffset(
                 i, savedLinkOffset(c.sliders[i]->position(), c.sliders[i + 1]->position(), setup->invert[i]));
@@ -126,7 +126,7 @@ bool SetupDocument::loadSetupFile(const QString &path)
     // Clicks made meanwhile (a recall among them) run with the file's memories in place.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         c.nameBoxes[i]->setText(QString::fromStdU16String(setup->servoNames[i]));
     // The names repaint, and clicks made meanwhile run, before the memory names come.
     yieldToEventLoop();
@@ -136,14 +136,14 @@ bool SetupDocument::loadSetupFile(const QString &path)
     // The memory names repaint, and clicks made meanwhile run, before the labels come.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         c_.oldValueLabels[i]->setText(QString::fromStdU16String(setup->oldValues[i]));
         c.currentValueLabels[i]->setText(QString::fromStdU16String(setup->currentValues[i]));
     }
     // The labels repaint, and clicks made meanwhile run, before every channel is sent.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         peers_.channels.sendPosition(i);
         // Each channel's next nudge is judged against its own bar.
         peers_.channels.rememberNudgeBar(i);
@@ -219,21 +219,21 @@ bool SetupDocument::saveSetup()
     setup.port = peers_.link.port();
     // A move made here is saved: the positions are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         setup.positions[i] = c.sliders[i]->position();
     // A servo switched on or off here is saved: on/off is taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         setup.servoOn[i] = c.onToggles[i]->isOn();
     // A limit moved here is saved: the limits are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         setup.lower[i] = static_cast<std::uint8_t>(c.lowerLimitBars[i]->value());
         setup.upper[i] = static_cast<std::uint8_t>(c.upperLimitBars[i]->value());
     }
     // A link or an inversion toggled here is saved: the links are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         setup.link[i] = c.linkToggles[i]->isOn();
         setup.invert[i] = c.invertToggles[i]->isOn();
     }
@@ -242,7 +242,7 @@ bool SetupDocument::saveSetup()
     setup.memories = peers_.memories.memories();
     // A servo name typed here is saved: the names are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         setup.servoNames[i] = c.nameBoxes[i]->text().toStdU16String();
     // A memory name typed here is saved: the memory names are taken next.
     yieldToEventLoop();
@@ -250,7 +250,7 @@ bool SetupDocument::saveSetup()
         setup.memoryNames[m] = c_.memoryNameBoxes[m]->text().toStdU16String();
     // A label a move rewrites here is saved: the labels are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         setup.oldValues[i] = c_.oldValueLabels[i]->text().toStdU16String();
         setup.currentValues[i] = c.currentValueLabels[i]->text().toStdU16String();
     }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+#include "core/channels.h"
+
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -18,8 +20,8 @@ class PoseMemories;
 class ServoChannels;
 
 struct SetupControls {
-    std::array<QLineEdit *, 20> memoryNameBoxes{};
-    std::array<QLabel *, 16> oldValueLabels{};
+    std::array<QLineEdit *, MemoryCount> memoryNameBoxes{};
+    std::array<QLabel *, ChannelCount> oldValueLabels{};
 };
 
 class SetupDocument : public QObject {

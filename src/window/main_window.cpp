@@ -77,7 +77,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildConcerns()
 {
     ChannelControls channelControls;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         const ServoColumn *column = panel_->columns[i];
         const LimitColumn *limits = setupPage_->limits[i];
         channelControls.sliders[i] = column->servoSlider;
@@ -101,7 +101,7 @@ void MainWindow::buildConcerns()
                              this);
     move_ = new GradualMove(*channels_, *clock_, editPage_->currentValueLabels, this);
     MemoryControls memoryControls;
-    for (int m = 0; m < 20; ++m) {
+    for (int m = 0; m < MemoryCount; ++m) {
         memoryControls.nameBoxes[m] = editPage_->memories[m]->nameBox;
         memoryControls.storeToggles[m] = editPage_->memories[m]->storeToggle;
         memoryControls.recallToggles[m] = editPage_->memories[m]->recallToggle;
