@@ -58,7 +58,7 @@ MemoryRow::MemoryRow(int memory, QWidget *page) : QObject(page)
     useCompactFont(storeToggle, 10, true);
     placeTwips(storeToggle, 1080 + 2040 * column, top, 420, 225);
 
-    recallToggle = new ToggleButton(pictures::memoryPlayOff(), pictures::memoryPlayOn(), page);
+    recallToggle = new ToggleButton(pictures::memoryRecallOff(), pictures::memoryRecallOn(), page);
     recallToggle->setObjectName(QStringLiteral("memoryRecallToggle_") + n);
     recallToggle->setToolTip(QStringLiteral("Recupera la Memoria / Play to Memory"));
     recallToggle->setIconSize(QSize(24, 11));

@@ -17,7 +17,7 @@ GradualMove::GradualMove(ServoChannels &channels, MotionClock &clock,
     setObjectName(QStringLiteral("gradualMove"));
 }
 
-void GradualMove::moveTo(const Pose &targets, const std::function<void()> &betweenSteps)
+void GradualMove::moveTo(const Pose &targets, const std::function<void()> &beforePasses)
 {
     clock_.hold();
 
@@ -31,8 +31,8 @@ void GradualMove::moveTo(const Pose &targets, const std::function<void()> &betwe
     }
     MoveStepper stepper(start, target);
 
-    if (betweenSteps)
-        betweenSteps();
+    if (beforePasses)
+        beforePasses();
 
     for (int pass = 0; pass < stepper.passCount(); ++pass) {
         // A linked partner follows its master inside sendPosition; only an

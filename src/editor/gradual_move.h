@@ -21,9 +21,9 @@ public:
     GradualMove(ServoChannels &channels, MotionClock &clock, const std::array<QLabel *, ChannelCount> &currentValueLabels,
                 QObject *parent);
 
-    // Between taking its starting values and its passes the move calls
-    // betweenSteps (a recall switches its toggles there).
-    void moveTo(const Pose &targets, const std::function<void()> &betweenSteps = {});
+    // Once the move has taken its starting values, and before its first
+    // pass, it calls beforePasses (a recall switches its toggles there).
+    void moveTo(const Pose &targets, const std::function<void()> &beforePasses = {});
     void goToStartPose();
 
     const Pose &startPose() const { return startPose_; }

@@ -19,11 +19,10 @@ QString linkUnusable(const QString &what)
 
 ControllerLink::ControllerLink(SerialLink &link, QRadioButton *port1Button, QRadioButton *port2Button,
                                MenuBarMessage *message, ServoChannels &channels, QObject *parent)
-    : QObject(parent), link_(link), port1Button_(port1Button), port2Button_(port2Button), message_(message),
-      channels_(channels)
+    : QObject(parent), link_(link), port2Button_(port2Button), message_(message), channels_(channels)
 {
     setObjectName(QStringLiteral("controllerLink"));
-    connect(port1Button_, &QRadioButton::clicked, this, [this] { choosePort(1); });
+    connect(port1Button, &QRadioButton::clicked, this, [this] { choosePort(1); });
     connect(port2Button_, &QRadioButton::clicked, this, [this] { choosePort(2); });
     connect(&link_, &SerialLink::problem, this, &ControllerLink::reportLinkLost);
 }

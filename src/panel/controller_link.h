@@ -42,7 +42,6 @@ private:
     void reportLinkLost(const QString &reason);
 
     SerialLink &link_;
-    QRadioButton *port1Button_;
     QRadioButton *port2Button_;
     MenuBarMessage *message_;
     ServoChannels &channels_;
