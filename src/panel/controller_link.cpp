@@ -89,6 +89,7 @@ void ControllerLink::openAtStart()
         reportOpenFailure(port2Error + QStringLiteral("; ") + port1Error);
     // The link message paints before port 2's button greys out.
     yieldToEventLoop();
+    port2FailedAtStart_ = true;
     port2Button_->setEnabled(false);
     // Start-up resumes after the step that failed: after the opening of port 2
     // that is the preamble, so port 1 hears it twice; after the preamble, the
@@ -117,7 +118,7 @@ void ControllerLink::switchToSavedPort(int port)
         return;
     // The comparison above stands: port 1 in use and an unusable port 2
     // named still reopens port 1.
-    if (port != 1 && !port2Button_->isEnabled())
+    if (port != 1 && port2FailedAtStart_)
         port = 1;
     reopen(port, Reopening::BySetupFile);
 }

@@ -46,6 +46,8 @@ private:
     MenuBarMessage *message_;
     ServoChannels &channels_;
     int port_ = 2;
+    // Port 2 could not be used at start-up; its button shows it greyed out.
+    bool port2FailedAtStart_ = false;
 };
 
 } // namespace pelmora
