@@ -1,7 +1,5 @@
 #include "editor/gradual_move.h"
 
-#include <QLabel>
-
 #include "core/gradual_move.h"
 #include "editor/motion_clock.h"
 #include "panel/servo_channels.h"
@@ -10,9 +8,8 @@
 
 namespace pelmora {
 
-GradualMove::GradualMove(ServoChannels &channels, MotionClock &clock,
-                         const std::array<QLabel *, ChannelCount> &currentValueLabels, QObject *parent)
-    : QObject(parent), channels_(channels), clock_(clock), currentValueLabels_(currentValueLabels)
+GradualMove::GradualMove(ServoChannels &channels, MotionClock &clock, QObject *parent)
+    : QObject(parent), channels_(channels), clock_(clock)
 {
     setObjectName(QStringLiteral("gradualMove"));
 }
@@ -26,7 +23,7 @@ void GradualMove::moveTo(const Pose &targets, const std::function<void()> &befor
     std::array<double, ChannelCount> start{};
     std::array<int, ChannelCount> target{};
     for (int i = 0; i < ChannelCount; ++i) {
-        start[i] = readLabelNumber(currentValueLabels_[i]->text());
+        start[i] = readLabelNumber(channels_.currentValueText(i));
         target[i] = targets[std::size_t(i)];
     }
     MoveStepper stepper(start, target);
@@ -58,7 +55,7 @@ void GradualMove::goToStartPose()
 void GradualMove::recordStartPose()
 {
     for (int i = 0; i < ChannelCount; ++i)
-        startPose_[std::size_t(i)] = readLabelPositionWithSeparator(currentValueLabels_[i]->text());
+        startPose_[std::size_t(i)] = readLabelPositionWithSeparator(channels_.currentValueText(i));
 }
 
 } // namespace pelmora

@@ -3,12 +3,9 @@
 // a pass at a time, with the pause step between passes. Playing a program
 // starts with one to the start pose, the pose the program was written from.
 #include <QObject>
-#include <array>
 #include <functional>
 
 #include "core/pose.h"
-
-class QLabel;
 
 namespace pelmora {
 
@@ -18,8 +15,7 @@ class ServoChannels;
 class GradualMove : public QObject {
     Q_OBJECT
 public:
-    GradualMove(ServoChannels &channels, MotionClock &clock, const std::array<QLabel *, ChannelCount> &currentValueLabels,
-                QObject *parent);
+    GradualMove(ServoChannels &channels, MotionClock &clock, QObject *parent);
 
     // Once the move has taken its starting values, and before its first
     // pass, it calls beforePasses (a recall switches its toggles there).
@@ -35,7 +31,6 @@ public:
 private:
     ServoChannels &channels_;
     MotionClock &clock_;
-    std::array<QLabel *, ChannelCount> currentValueLabels_;
     Pose startPose_{};
 };
 

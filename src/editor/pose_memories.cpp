@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "core/setup_file.h"
 #include "editor/gradual_move.h"
 #include "panel/servo_channels.h"
 #include "panel/value_label.h"
@@ -25,6 +26,29 @@ void PoseMemories::forgetAll()
 {
     for (Pose &pose : memories_)
         pose.fill(127);
+}
+
+void PoseMemories::applyMemories(const PanelSetup &setup)
+{
+    memories_ = setup.memories;
+}
+
+// Each name set counts as a change of the panel, as a typed one does.
+void PoseMemories::applyNames(const PanelSetup &setup)
+{
+    for (int m = 0; m < MemoryCount; ++m)
+        c_.nameBoxes[m]->setText(QString::fromStdU16String(setup.memoryNames[m]));
+}
+
+void PoseMemories::takeMemories(PanelSetup &setup) const
+{
+    setup.memories = memories_;
+}
+
+void PoseMemories::takeNames(PanelSetup &setup) const
+{
+    for (int m = 0; m < MemoryCount; ++m)
+        setup.memoryNames[m] = c_.nameBoxes[m]->text().toStdU16String();
 }
 
 // A position is stored as its label text reads back: only "." is a decimal

@@ -1,6 +1,6 @@
 #pragma once
-// The 20 pose memories: a store takes the panel's positions, a recall moves
-// the servos there gradually.
+// The 20 pose memories and their names: a store takes the panel's positions,
+// a recall moves the servos there gradually.
 #include <QObject>
 #include <array>
 
@@ -11,6 +11,7 @@ class QLineEdit;
 namespace pelmora {
 
 class GradualMove;
+struct PanelSetup;
 class ServoChannels;
 class ToggleButton;
 
@@ -27,9 +28,15 @@ public:
 
     const std::array<Pose, MemoryCount> &memories() const { return memories_; }
     const Pose &memory(int m) const { return memories_[std::size_t(m)]; }
-    void setMemories(const std::array<Pose, MemoryCount> &memories) { memories_ = memories; }
     // Every memory back at the middle position.
     void forgetAll();
+
+    // What a setup load applies and a save takes: the memories, then, after
+    // the events let in between, their names.
+    void applyMemories(const PanelSetup &setup);
+    void applyNames(const PanelSetup &setup);
+    void takeMemories(PanelSetup &setup) const;
+    void takeNames(PanelSetup &setup) const;
 
     void storeMemory(int m);
     void recallMemory(int m);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/rounding.h"
+#include "core/setup_file.h"
 #include "panel/nudge_bar.h"
 #include "panel/value_label.h"
 #include "platform/event_loop.h"
@@ -13,6 +14,16 @@
 #include "platform/toggle_button.h"
 
 namespace pelmora {
+
+namespace {
+
+// The offset that puts a partner back where it was saved when its master is applied.
+std::int16_t savedLinkOffset(double master, double partner, bool inverted)
+{
+    return toInt16Saturated(inverted ? partner - mirroredPosition(master) : partner - master);
+}
+
+} // namespace
 
 ServoChannels::ServoChannels(const ChannelControls &controls, SerialLink &link, QObject *parent)
     : QObject(parent), c_(controls), link_(link)
@@ -38,6 +49,11 @@ double ServoChannels::position(int i) const
 bool ServoChannels::leadsLinkedPair(int i) const
 {
     return i % 2 == 0 && i + 1 < ChannelCount && c_.linkToggles[i]->isOn();
+}
+
+QString ServoChannels::currentValueText(int i) const
+{
+    return c_.currentValueLabels[i]->text();
 }
 
 std::array<QWidget *, 4> ServoChannels::manualControls(int i) const
@@ -173,6 +189,99 @@ void ServoChannels::onLinkToggled(int i)
         onServoOnToggled(partner);
     }
     changed_ = true;
+}
+
+// Positions first, then on/off: a toggle set from code sends nothing.
+void ServoChannels::applyPositionsAndOnOff(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.sliders[i]->setPosition(setup.positions[i]);
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.onToggles[i]->setOn(setup.servoOn[i]);
+}
+
+// Each bar set runs its limit handler, which may pull the slider in and send it.
+void ServoChannels::applyLimits(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i) {
+        // A lower limit at or above the upper one in force would be pulled
+        // below it; raising the upper limit first lets the file's pair stand.
+        if (setup.lower[i] >= c_.upperLimitBars[i]->value()) {
+            c_.upperLimitBars[i]->setValue(setup.upper[i]);
+            c_.lowerLimitBars[i]->setValue(setup.lower[i]);
+        } else {
+            c_.lowerLimitBars[i]->setValue(setup.lower[i]);
+            c_.upperLimitBars[i]->setValue(setup.upper[i]);
+        }
+    }
+    // The sliders took their positions within the bounds in force before the
+    // load; within the file's own limits they take them as saved.
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.sliders[i]->setPosition(setup.positions[i]);
+}
+
+void ServoChannels::applyLinks(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i) {
+        c_.linkToggles[i]->setOn(setup.link[i]);
+        c_.invertToggles[i]->setOn(setup.invert[i]);
+    }
+    for (int i = 0; i < ChannelCount; i += 2)
+        if (setup.link[i])
+            linkOffsets_[std::size_t(i)] = savedLinkOffset(position(i), position(i + 1), setup.invert[i]);
+}
+
+// Each name set counts as a change of the panel, as a typed one does.
+void ServoChannels::applyNames(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.nameBoxes[i]->setText(QString::fromStdU16String(setup.servoNames[i]));
+}
+
+void ServoChannels::applyCurrentValues(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.currentValueLabels[i]->setText(QString::fromStdU16String(setup.currentValues[i]));
+}
+
+void ServoChannels::takePositions(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setup.positions[i] = position(i);
+}
+
+void ServoChannels::takeOnOff(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setup.servoOn[i] = c_.onToggles[i]->isOn();
+}
+
+void ServoChannels::takeLimits(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i) {
+        setup.lower[i] = static_cast<std::uint8_t>(c_.lowerLimitBars[i]->value());
+        setup.upper[i] = static_cast<std::uint8_t>(c_.upperLimitBars[i]->value());
+    }
+}
+
+void ServoChannels::takeLinks(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i) {
+        setup.link[i] = c_.linkToggles[i]->isOn();
+        setup.invert[i] = c_.invertToggles[i]->isOn();
+    }
+}
+
+void ServoChannels::takeNames(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setup.servoNames[i] = c_.nameBoxes[i]->text().toStdU16String();
+}
+
+void ServoChannels::takeCurrentValues(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setup.currentValues[i] = currentValueText(i).toStdU16String();
 }
 
 } // namespace pelmora
