@@ -36,8 +36,10 @@ ServoChannels::ServoChannels(const ChannelControls &controls, SerialLink &link, 
         connect(c_.onToggles[i], &ToggleButton::clickedByUser, this, [this, i] { onServoOnToggled(i); });
         connect(c_.upperLimitBars[i], &QScrollBar::valueChanged, this, [this, i] { onLimitChanged(i, Bound::Upper); });
         connect(c_.lowerLimitBars[i], &QScrollBar::valueChanged, this, [this, i] { onLimitChanged(i, Bound::Lower); });
-        connect(c_.linkToggles[i], &ToggleButton::clickedByUser, this, [this, i] { onLinkToggled(i); });
-        connect(c_.invertToggles[i], &ToggleButton::clickedByUser, this, &ServoChannels::markChanged);
+    }
+    for (int k = 0; k < PairCount; ++k) {
+        connect(c_.linkToggles[k], &ToggleButton::clickedByUser, this, [this, k] { onLinkToggled(2 * k); });
+        connect(c_.invertToggles[k], &ToggleButton::clickedByUser, this, &ServoChannels::markChanged);
     }
 }
 
@@ -48,7 +50,7 @@ double ServoChannels::position(int i) const
 
 bool ServoChannels::leadsLinkedPair(int i) const
 {
-    return i % 2 == 0 && i + 1 < ChannelCount && c_.linkToggles[i]->isOn();
+    return i % 2 == 0 && c_.linkToggles[i / 2]->isOn();
 }
 
 QString ServoChannels::currentValueText(int i) const
@@ -78,7 +80,7 @@ void ServoChannels::sendPosition(int i)
     follower->setEnabled(true);
     const double master = slider->position();
     const double offset = linkOffsets_[std::size_t(i)];
-    follower->setPosition(c_.invertToggles[i]->isOn() ? mirroredPosition(master) + offset : master + offset);
+    follower->setPosition(c_.invertToggles[i / 2]->isOn() ? mirroredPosition(master) + offset : master + offset);
     // The partner's message carries what its slider holds, bounds applied.
     link_.write(MoveMessage(partner, follower->position()));
     c_.currentValueLabels[partner]->setText(valueLabelText(follower->position()));
@@ -171,12 +173,10 @@ void ServoChannels::onServoOnToggled(int i)
 
 void ServoChannels::onLinkToggled(int i)
 {
-    // Only an even channel leads a pair; the odd toggles are never shown.
-    if (i % 2 != 0)
-        return;
     const int partner = i + 1;
-    if (c_.linkToggles[i]->isOn()) {
-        c_.invertToggles[i]->setVisible(true);
+    ToggleButton *invertToggle = c_.invertToggles[i / 2];
+    if (c_.linkToggles[i / 2]->isOn()) {
+        invertToggle->setVisible(true);
         // No yield on this road: nothing can move the master between taking
         // the offset and locking the partner.
         const double master = position(i);
@@ -184,7 +184,7 @@ void ServoChannels::onLinkToggled(int i)
         for (QWidget *control : manualControls(partner))
             control->setEnabled(false);
     } else {
-        c_.invertToggles[i]->setVisible(false);
+        invertToggle->setVisible(false);
         // The partner gets back what its own on/off toggle says, and the board hears it.
         onServoOnToggled(partner);
     }
@@ -222,13 +222,16 @@ void ServoChannels::applyLimits(const PanelSetup &setup)
 
 void ServoChannels::applyLinks(const PanelSetup &setup)
 {
-    for (int i = 0; i < ChannelCount; ++i) {
-        c_.linkToggles[i]->setOn(setup.link[i]);
-        c_.invertToggles[i]->setOn(setup.invert[i]);
+    for (int k = 0; k < PairCount; ++k) {
+        const int master = 2 * k;
+        const int partner = master + 1;
+        c_.linkToggles[k]->setOn(setup.link[master]);
+        c_.invertToggles[k]->setOn(setup.invert[master]);
+        partnerLinks_[k] = setup.link[partner];
+        partnerInversions_[k] = setup.invert[partner];
+        if (setup.link[master])
+            linkOffsets_[std::size_t(master)] = savedLinkOffset(position(master), position(partner), setup.invert[master]);
     }
-    for (int i = 0; i < ChannelCount; i += 2)
-        if (setup.link[i])
-            linkOffsets_[std::size_t(i)] = savedLinkOffset(position(i), position(i + 1), setup.invert[i]);
 }
 
 // Each name set counts as a change of the panel, as a typed one does.
@@ -266,9 +269,12 @@ void ServoChannels::takeLimits(PanelSetup &setup) const
 
 void ServoChannels::takeLinks(PanelSetup &setup) const
 {
-    for (int i = 0; i < ChannelCount; ++i) {
-        setup.link[i] = c_.linkToggles[i]->isOn();
-        setup.invert[i] = c_.invertToggles[i]->isOn();
+    for (int k = 0; k < PairCount; ++k) {
+        const int master = 2 * k;
+        setup.link[master] = c_.linkToggles[k]->isOn();
+        setup.invert[master] = c_.invertToggles[k]->isOn();
+        setup.link[master + 1] = partnerLinks_[k];
+        setup.invert[master + 1] = partnerInversions_[k];
     }
 }
 

@@ -31,9 +31,9 @@ struct ChannelControls {
     std::array<QScrollBar *, ChannelCount> lowerLimitBars{};
     std::array<QLabel *, ChannelCount> upperLimitLabels{};
     std::array<QLabel *, ChannelCount> lowerLimitLabels{};
-    // Only an even channel's toggles are shown; the odd ones carry what a setup file gives them.
-    std::array<ToggleButton *, ChannelCount> linkToggles{};
-    std::array<ToggleButton *, ChannelCount> invertToggles{};
+    // A pair's toggles belong to its even channel, which leads it.
+    std::array<ToggleButton *, PairCount> linkToggles{};
+    std::array<ToggleButton *, PairCount> invertToggles{};
     // What was last sent to each channel, as the user reads it.
     std::array<QLabel *, ChannelCount> currentValueLabels{};
 };
@@ -91,6 +91,7 @@ public:
     void onLimitChanged(int i, Bound bound);
     void onNudgeBarChanged(int i);
     void onServoOnToggled(int i);
+    // For the even channel i, whose pair's link toggle the user clicked.
     void onLinkToggled(int i);
 
 private:
@@ -99,6 +100,10 @@ private:
     bool changed_ = false;
     std::array<std::int16_t, ChannelCount> nudgeBarLast_{};
     std::array<std::int16_t, ChannelCount> linkOffsets_{};
+    // A partner's own link and inversion: no control shows them and nothing
+    // acts on them; a setup load gives them and a save writes them back.
+    std::array<bool, PairCount> partnerLinks_{};
+    std::array<bool, PairCount> partnerInversions_{};
 };
 
 } // namespace pelmora

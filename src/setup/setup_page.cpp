@@ -56,23 +56,19 @@ SetupPage::SetupPage(QWidget *parent) : QGroupBox(QStringLiteral("Setup"), paren
     for (int i = 0; i < ChannelCount; ++i)
         limits[i] = new LimitColumn(i, this);
 
-    for (int i = 0; i < ChannelCount; ++i) {
-        const int k = i / 2;
-        linkToggles[i] = new ToggleButton(QStringLiteral("Link"), QStringLiteral("Link"), this);
-        linkToggles[i]->setObjectName(QStringLiteral("linkToggle_%1").arg(i));
-        invertToggles[i] = new ToggleButton(QStringLiteral("Normal"), QStringLiteral("Invert"), this);
-        invertToggles[i]->setObjectName(QStringLiteral("invertToggle_%1").arg(i));
-        invertToggles[i]->setVisible(false);
-        useCompactFont(linkToggles[i], 10, true);
-        useCompactFont(invertToggles[i], 10, true);
-        if (i % 2 == 0) {
-            linkToggles[i]->setToolTip(QStringLiteral("Link Servo %1 - %2").arg(i).arg(i + 1));
-            placeTwips(linkToggles[i], 240 + 1440 * k, 1920, 615, 255);
-            placeTwips(invertToggles[i], 840 + 1440 * k, 1920, 615, 255);
-        } else {
-            // The odd toggles carry the state a setup file gives them; the user never sees them.
-            linkToggles[i]->setVisible(false);
-        }
+    for (int k = 0; k < PairCount; ++k) {
+        const int master = 2 * k;
+        linkToggles[k] = new ToggleButton(QStringLiteral("Link"), QStringLiteral("Link"), this);
+        linkToggles[k]->setObjectName(QStringLiteral("linkToggle_%1").arg(master));
+        invertToggles[k] = new ToggleButton(QStringLiteral("Normal"), QStringLiteral("Invert"), this);
+        invertToggles[k]->setObjectName(QStringLiteral("invertToggle_%1").arg(master));
+        // Shown only while its pair is linked.
+        invertToggles[k]->setVisible(false);
+        useCompactFont(linkToggles[k], 10, true);
+        useCompactFont(invertToggles[k], 10, true);
+        linkToggles[k]->setToolTip(QStringLiteral("Link Servo %1 - %2").arg(master).arg(master + 1));
+        placeTwips(linkToggles[k], 240 + 1440 * k, 1920, 615, 255);
+        placeTwips(invertToggles[k], 840 + 1440 * k, 1920, 615, 255);
     }
 
     port1Button = new QRadioButton(QStringLiteral("Com 1"), this);

@@ -32,8 +32,9 @@ public:
     explicit SetupPage(QWidget *parent);
 
     std::array<LimitColumn *, ChannelCount> limits{};
-    std::array<ToggleButton *, ChannelCount> linkToggles{};
-    std::array<ToggleButton *, ChannelCount> invertToggles{};
+    // A pair's toggles, named for its even channel, which leads it.
+    std::array<ToggleButton *, PairCount> linkToggles{};
+    std::array<ToggleButton *, PairCount> invertToggles{};
     QRadioButton *port1Button;
     QRadioButton *port2Button;
     QLabel *makerLogo;
