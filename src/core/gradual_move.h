@@ -5,15 +5,15 @@
 //
 // Two drivers use it: the live move (which visits channels skipping linked
 // partners, sets sliders and sends) and the smooth-movement writer (which
-// visits all 16 and writes program lines).
+// visits every channel and writes program lines).
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
-namespace pelmora {
+#include "core/channels.h"
 
-inline constexpr int ChannelCount = 16;
+namespace pelmora {
 
 class MoveStepper {
 public:

@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include "core/channels.h"
 #include "core/rounding.h"
 
 namespace pelmora {
@@ -10,8 +11,8 @@ std::uint8_t positionByte(double value)
     const double whole = roundHalfEven(value);
     if (!(whole > 0.0))
         return 0;
-    if (whole > 254.0)
-        return 254;
+    if (whole > TopPosition)
+        return TopPosition;
     return static_cast<std::uint8_t>(whole);
 }
 

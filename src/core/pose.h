@@ -1,10 +1,12 @@
 #pragma once
-// A position for each of the 16 channels, as a memory or a start pose holds it.
+// A position for each channel, as a memory or a start pose holds it.
 #include <array>
 #include <cstdint>
 
+#include "core/channels.h"
+
 namespace pelmora {
 
-using Pose = std::array<std::uint8_t, 16>;
+using Pose = std::array<std::uint8_t, ChannelCount>;
 
 } // namespace pelmora

@@ -10,7 +10,8 @@ namespace pelmora {
 // half a kilobyte and a few microseconds on every line it holds, so the line
 // count decides how long a load freezes the window and how much memory it
 // takes; the byte limit bounds the long lines, which cost in layout instead.
-inline constexpr std::int64_t LargestProgramBytes = 1024 * 1024;
+inline constexpr std::int64_t LargestProgramMegabytes = 1;
+inline constexpr std::int64_t LargestProgramBytes = LargestProgramMegabytes * 1024 * 1024;
 inline constexpr std::int64_t MostProgramLines = 100000;
 
 // A program as Save Program writes it: UTF-8 with CR LF line ends.

@@ -1,5 +1,6 @@
 #include "core/program_text.h"
 
+#include "core/channels.h"
 #include "core/number_text.h"
 #include "core/rounding.h"
 
@@ -29,7 +30,7 @@ std::u16string_view field(std::u16string_view text, std::int64_t from, std::int6
 
 LineKind kindOfServoField(std::int16_t servo)
 {
-    if (servo >= 0 && servo < 16)
+    if (servo >= 0 && servo < ChannelCount)
         return LineKind::Servo;
     if (servo == DelayServoField)
         return LineKind::Delay;

@@ -26,13 +26,13 @@ constexpr std::size_t lowerLimitAt(std::size_t i) { return Limits + 2 * i; }
 constexpr std::size_t upperLimitAt(std::size_t i) { return lowerLimitAt(i) + 1; }
 constexpr std::size_t linkAt(std::size_t i) { return Links + 4 * i; }
 constexpr std::size_t invertAt(std::size_t i) { return linkAt(i) + 2; }
-constexpr std::size_t memoryAt(std::size_t m, std::size_t s) { return Memos + 16 * m + s; }
+constexpr std::size_t memoryAt(std::size_t m, std::size_t s) { return Memories + ChannelCount * m + s; }
 constexpr std::size_t recordSize(std::size_t length) { return RecordHeaderSize + length; }
 constexpr std::size_t servoNameAt(std::size_t i) { return ServoNames + recordSize(ServoNameLength) * i; }
-constexpr std::size_t memoNameAt(std::size_t m) { return MemoNames + recordSize(MemoNameLength) * m; }
+constexpr std::size_t memoryNameAt(std::size_t m) { return MemoryNames + recordSize(MemoryNameLength) * m; }
 // Each channel's two value labels lie side by side: the old value first.
-constexpr std::size_t oldValueAt(std::size_t i) { return Preloads + 2 * recordSize(PreloadLength) * i; }
-constexpr std::size_t currentValueAt(std::size_t i) { return oldValueAt(i) + recordSize(PreloadLength); }
+constexpr std::size_t oldValueAt(std::size_t i) { return ValueLabels + 2 * recordSize(ValueLabelLength) * i; }
+constexpr std::size_t currentValueAt(std::size_t i) { return oldValueAt(i) + recordSize(ValueLabelLength); }
 
 void putInt16(SetupBytes &bytes, std::size_t at, std::int16_t value)
 {
@@ -87,8 +87,8 @@ std::u16string getText(std::span<const std::uint8_t> bytes, std::size_t at, std:
     return fromCp1252(std::string_view(reinterpret_cast<const char *>(text.data()), text.size()));
 }
 
-bool isLowerLimit(std::uint8_t value) { return value >= 1 && value <= 253; }
-bool isUpperLimit(std::uint8_t value) { return value >= 1 && value <= 254; }
+bool isLowerLimit(std::uint8_t value) { return value >= 1 && value < TopPosition; }
+bool isUpperLimit(std::uint8_t value) { return value >= 1 && value <= TopPosition; }
 
 bool isPositionText(std::u16string_view text)
 {
@@ -104,7 +104,7 @@ SetupBytes encodePanelSetup(const PanelSetup &setup)
 {
     SetupBytes bytes{};
     putInt16(bytes, Port, setup.port);
-    for (std::size_t i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < ChannelCount; ++i) {
         putDouble(bytes, positionAt(i), setup.positions[i]);
         putBoolean(bytes, servoOnAt(i), setup.servoOn[i]);
         bytes[lowerLimitAt(i)] = setup.lower[i];
@@ -112,13 +112,13 @@ SetupBytes encodePanelSetup(const PanelSetup &setup)
         putBoolean(bytes, linkAt(i), setup.link[i]);
         putBoolean(bytes, invertAt(i), setup.invert[i]);
         putText(bytes, servoNameAt(i), setup.servoNames[i], ServoNameLength);
-        putText(bytes, oldValueAt(i), setup.oldValues[i], PreloadLength);
-        putText(bytes, currentValueAt(i), setup.currentValues[i], PreloadLength);
+        putText(bytes, oldValueAt(i), setup.oldValues[i], ValueLabelLength);
+        putText(bytes, currentValueAt(i), setup.currentValues[i], ValueLabelLength);
     }
     for (std::size_t m = 0; m < MemoryCount; ++m) {
-        for (std::size_t s = 0; s < 16; ++s)
+        for (std::size_t s = 0; s < ChannelCount; ++s)
             bytes[memoryAt(m, s)] = setup.memories[m][s];
-        putText(bytes, memoNameAt(m), setup.memoNames[m], MemoNameLength);
+        putText(bytes, memoryNameAt(m), setup.memoryNames[m], MemoryNameLength);
     }
     return bytes;
 }
@@ -133,12 +133,12 @@ SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes)
     setup.port = getInt16(bytes, Port);
     if (setup.port != 1 && setup.port != 2)
         return refused(SetupDecodeError::BadPort);
-    for (std::size_t i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < ChannelCount; ++i) {
         setup.positions[i] = getDouble(bytes, positionAt(i));
         if (!std::isfinite(setup.positions[i]))
             return refused(SetupDecodeError::BadPosition);
     }
-    for (std::size_t i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < ChannelCount; ++i) {
         setup.servoOn[i] = getBoolean(bytes, servoOnAt(i));
         setup.lower[i] = bytes[lowerLimitAt(i)];
         setup.upper[i] = bytes[upperLimitAt(i)];
@@ -149,17 +149,17 @@ SetupDecodeResult decodePanelSetup(std::span<const std::uint8_t> bytes)
         setup.link[i] = getBoolean(bytes, linkAt(i));
         setup.invert[i] = getBoolean(bytes, invertAt(i));
         setup.servoNames[i] = getText(bytes, servoNameAt(i), ServoNameLength);
-        setup.oldValues[i] = getText(bytes, oldValueAt(i), PreloadLength);
-        setup.currentValues[i] = getText(bytes, currentValueAt(i), PreloadLength);
+        setup.oldValues[i] = getText(bytes, oldValueAt(i), ValueLabelLength);
+        setup.currentValues[i] = getText(bytes, currentValueAt(i), ValueLabelLength);
         // The program only ever writes positions here; a label such as "9e9"
         // would later have the smooth-movement tool write tens of thousands of passes.
         if (!isPositionText(setup.oldValues[i]) || !isPositionText(setup.currentValues[i]))
             return refused(SetupDecodeError::BadLabel);
     }
     for (std::size_t m = 0; m < MemoryCount; ++m) {
-        for (std::size_t s = 0; s < 16; ++s)
+        for (std::size_t s = 0; s < ChannelCount; ++s)
             setup.memories[m][s] = bytes[memoryAt(m, s)];
-        setup.memoNames[m] = getText(bytes, memoNameAt(m), MemoNameLength);
+        setup.memoryNames[m] = getText(bytes, memoryNameAt(m), MemoryNameLength);
     }
     return {std::move(setup), {}};
 }

@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/pose.h"
+
 namespace pelmora {
 
 inline constexpr std::size_t SetupFileSize = 1314;
-inline constexpr int MemoryCount = 20;
 
 namespace setup_offsets {
 inline constexpr std::size_t Port = 0;
@@ -20,31 +21,31 @@ inline constexpr std::size_t ServoValues = 2;
 inline constexpr std::size_t ServoOn = 130;
 inline constexpr std::size_t Limits = 162;
 inline constexpr std::size_t Links = 194;
-inline constexpr std::size_t Memos = 258;
+inline constexpr std::size_t Memories = 258;
 inline constexpr std::size_t ServoNames = 578;
-inline constexpr std::size_t MemoNames = 770;
-inline constexpr std::size_t Preloads = 1090;
+inline constexpr std::size_t MemoryNames = 770;
+inline constexpr std::size_t ValueLabels = 1090;
 } // namespace setup_offsets
 
 inline constexpr std::size_t ServoNameLength = 8;
-inline constexpr std::size_t MemoNameLength = 12;
-inline constexpr std::size_t PreloadLength = 3;
+inline constexpr std::size_t MemoryNameLength = 12;
+inline constexpr std::size_t ValueLabelLength = 3;
 
 struct PanelSetup {
     std::int16_t port = 2;
-    std::array<double, 16> positions{};
-    std::array<bool, 16> servoOn{};
-    std::array<std::uint8_t, 16> lower{};
-    std::array<std::uint8_t, 16> upper{};
-    std::array<bool, 16> link{};
-    std::array<bool, 16> invert{};
-    std::array<std::array<std::uint8_t, 16>, MemoryCount> memories{};
+    std::array<double, ChannelCount> positions{};
+    std::array<bool, ChannelCount> servoOn{};
+    std::array<std::uint8_t, ChannelCount> lower{};
+    std::array<std::uint8_t, ChannelCount> upper{};
+    std::array<bool, ChannelCount> link{};
+    std::array<bool, ChannelCount> invert{};
+    std::array<Pose, MemoryCount> memories{};
     // Texts as stored: filled with blanks to their record's length on decode;
     // cut or filled on encode.
-    std::array<std::u16string, 16> servoNames;
-    std::array<std::u16string, MemoryCount> memoNames;
-    std::array<std::u16string, 16> oldValues;     // old-value labels
-    std::array<std::u16string, 16> currentValues; // current-value labels
+    std::array<std::u16string, ChannelCount> servoNames;
+    std::array<std::u16string, MemoryCount> memoryNames;
+    std::array<std::u16string, ChannelCount> oldValues;     // old-value labels
+    std::array<std::u16string, ChannelCount> currentValues; // current-value labels
 
     friend bool operator==(const PanelSetup &, const PanelSetup &) = default;
 };

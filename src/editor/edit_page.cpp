@@ -58,7 +58,7 @@ MemoryRow::MemoryRow(int memory, QWidget *page) : QObject(page)
     useCompactFont(storeToggle, 10, true);
     placeTwips(storeToggle, 1080 + 2040 * column, top, 420, 225);
 
-    recallToggle = new ToggleButton(pictures::memoryPlayOff(), pictures::memoryPlayOn(), page);
+    recallToggle = new ToggleButton(pictures::memoryRecallOff(), pictures::memoryRecallOn(), page);
     recallToggle->setObjectName(QStringLiteral("memoryRecallToggle_") + n);
     recallToggle->setToolTip(QStringLiteral("Recupera la Memoria / Play to Memory"));
     recallToggle->setIconSize(QSize(24, 11));
@@ -70,7 +70,7 @@ EditPage::EditPage(QWidget *parent) : QFrame(parent)
     setObjectName(QStringLiteral("editPage"));
     placeAsPage(this);
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         const int left = 120 + 480 * i;
         const QString n = QString::number(i);
         channelNumberLabels[i] = new QLabel(n, this);
@@ -115,7 +115,7 @@ EditPage::EditPage(QWidget *parent) : QFrame(parent)
     separator->setFrameShape(QFrame::HLine);
     separator->setGeometry(px(120), px(1700), px(8100 - 120), 1);
 
-    for (int m = 0; m < 20; ++m)
+    for (int m = 0; m < MemoryCount; ++m)
         memories[m] = new MemoryRow(m, this);
 
     insertValuesButton = pictureButton<QToolButton>("insertValuesButton", pictures::insertValues(), QStringLiteral("Insert Servo 's Values"), this);

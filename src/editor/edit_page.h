@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <array>
 
+#include "core/channels.h"
 #include "platform/elided_label.h"
 #include "platform/program_editor.h"
 #include "platform/servo_slider.h"
@@ -34,9 +35,9 @@ class EditPage : public QFrame {
 public:
     explicit EditPage(QWidget *parent);
 
-    std::array<QLabel *, 16> channelNumberLabels{};
-    std::array<QLabel *, 16> currentValueLabels{};
-    std::array<QLabel *, 16> oldValueLabels{};
+    std::array<QLabel *, ChannelCount> channelNumberLabels{};
+    std::array<QLabel *, ChannelCount> currentValueLabels{};
+    std::array<QLabel *, ChannelCount> oldValueLabels{};
 
     ServoSlider *pauseStepSlider;
     QLabel *pauseStepLabel;
@@ -45,7 +46,7 @@ public:
     ToggleButton *slowerToggle;
     QFrame *separator;
 
-    std::array<MemoryRow *, 20> memories{};
+    std::array<MemoryRow *, MemoryCount> memories{};
 
     QToolButton *insertValuesButton;
     QToolButton *smoothMovementButton;

@@ -1,7 +1,5 @@
 #include "editor/gradual_move.h"
 
-#include <QLabel>
-
 #include "core/gradual_move.h"
 #include "editor/motion_clock.h"
 #include "panel/servo_channels.h"
@@ -10,14 +8,13 @@
 
 namespace pelmora {
 
-GradualMove::GradualMove(ServoChannels &channels, MotionClock &clock,
-                         const std::array<QLabel *, 16> &currentValueLabels, QObject *parent)
-    : QObject(parent), channels_(channels), clock_(clock), currentValueLabels_(currentValueLabels)
+GradualMove::GradualMove(ServoChannels &channels, MotionClock &clock, QObject *parent)
+    : QObject(parent), channels_(channels), clock_(clock)
 {
     setObjectName(QStringLiteral("gradualMove"));
 }
 
-void GradualMove::moveTo(const Pose &targets, const std::function<void()> &betweenSteps)
+void GradualMove::moveTo(const Pose &targets, const std::function<void()> &beforePasses)
 {
     clock_.hold();
 
@@ -26,13 +23,13 @@ void GradualMove::moveTo(const Pose &targets, const std::function<void()> &betwe
     std::array<double, ChannelCount> start{};
     std::array<int, ChannelCount> target{};
     for (int i = 0; i < ChannelCount; ++i) {
-        start[i] = readLabelNumber(currentValueLabels_[i]->text());
+        start[i] = readLabelNumber(channels_.currentValueText(i));
         target[i] = targets[std::size_t(i)];
     }
     MoveStepper stepper(start, target);
 
-    if (betweenSteps)
-        betweenSteps();
+    if (beforePasses)
+        beforePasses();
 
     for (int pass = 0; pass < stepper.passCount(); ++pass) {
         // A linked partner follows its master inside sendPosition; only an
@@ -57,8 +54,8 @@ void GradualMove::goToStartPose()
 
 void GradualMove::recordStartPose()
 {
-    for (int i = 0; i < 16; ++i)
-        startPose_[std::size_t(i)] = readLabelPositionWithSeparator(currentValueLabels_[i]->text());
+    for (int i = 0; i < ChannelCount; ++i)
+        startPose_[std::size_t(i)] = readLabelPositionWithSeparator(channels_.currentValueText(i));
 }
 
 } // namespace pelmora

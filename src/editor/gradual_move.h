@@ -3,12 +3,9 @@
 // a pass at a time, with the pause step between passes. Playing a program
 // starts with one to the start pose, the pose the program was written from.
 #include <QObject>
-#include <array>
 #include <functional>
 
 #include "core/pose.h"
-
-class QLabel;
 
 namespace pelmora {
 
@@ -18,12 +15,11 @@ class ServoChannels;
 class GradualMove : public QObject {
     Q_OBJECT
 public:
-    GradualMove(ServoChannels &channels, MotionClock &clock, const std::array<QLabel *, 16> &currentValueLabels,
-                QObject *parent);
+    GradualMove(ServoChannels &channels, MotionClock &clock, QObject *parent);
 
-    // Between taking its starting values and its passes the move calls
-    // betweenSteps (a recall switches its toggles there).
-    void moveTo(const Pose &targets, const std::function<void()> &betweenSteps = {});
+    // Once the move has taken its starting values, and before its first
+    // pass, it calls beforePasses (a recall switches its toggles there).
+    void moveTo(const Pose &targets, const std::function<void()> &beforePasses = {});
     void goToStartPose();
 
     const Pose &startPose() const { return startPose_; }
@@ -35,7 +31,6 @@ public:
 private:
     ServoChannels &channels_;
     MotionClock &clock_;
-    std::array<QLabel *, 16> currentValueLabels_;
     Pose startPose_{};
 };
 

@@ -1,6 +1,5 @@
 #include "editor/insert_tools.h"
 
-#include <QLabel>
 #include <QMessageBox>
 
 #include "core/gradual_move.h"
@@ -12,24 +11,26 @@
 #include "editor/motion_clock.h"
 #include "editor/program_document.h"
 #include "editor/program_texts.h"
+#include "panel/servo_channels.h"
 #include "panel/value_label.h"
 #include "platform/program_editor.h"
 
 namespace pelmora {
 
-InsertTools::InsertTools(const InsertControls &controls, MotionClock &clock, GradualMove &move,
+InsertTools::InsertTools(ProgramEditor *editor, ServoChannels &channels, MotionClock &clock, GradualMove &move,
                          ProgramDocument &program, QWidget *window, QObject *parent)
-    : QObject(parent), c_(controls), clock_(clock), move_(move), program_(program), window_(window)
+    : QObject(parent), editor_(editor), channels_(channels), clock_(clock), move_(move), program_(program),
+      window_(window)
 {
     setObjectName(QStringLiteral("insertTools"));
     // Queued: the message waits until a drop that was refused has ended.
-    connect(c_.editor, &ProgramEditor::insertionRefused, this, &InsertTools::reportProgramTooLarge,
+    connect(editor_, &ProgramEditor::insertionRefused, this, &InsertTools::reportProgramTooLarge,
             Qt::QueuedConnection);
 }
 
 bool InsertTools::programHasRoomFor(const QString &text)
 {
-    if (c_.editor->fitsInPlaceOfSelection(text))
+    if (editor_->fitsInPlaceOfSelection(text))
         return true;
     reportProgramTooLarge();
     return false;
@@ -38,51 +39,51 @@ bool InsertTools::programHasRoomFor(const QString &text)
 void InsertTools::reportProgramTooLarge()
 {
     QMessageBox::warning(window_, application::WindowCaption.trimmed(),
-                         texts::ProgramTooLarge.arg(LargestProgramBytes / (1024 * 1024)).arg(MostProgramLines));
+                         texts::ProgramTooLarge.arg(LargestProgramMegabytes).arg(MostProgramLines));
 }
 
 void InsertTools::insertCurrentValues()
 {
-    c_.editor->takeFocus();
+    editor_->takeFocus();
     // Decided before the selection goes: a selection over the whole text is
     // not an empty program.
-    const bool emptyProgram = c_.editor->text().isEmpty();
+    const bool emptyProgram = editor_->text().isEmpty();
 
     std::string lines;
-    for (int i = 0; i < 16; ++i) {
-        const QString current = c_.currentValueLabels[i]->text();
+    for (int i = 0; i < ChannelCount; ++i) {
+        const QString current = channels_.currentValueText(i);
         // Texts are compared, not numbers: "5" and "5  " differ.
-        if (emptyProgram || current != c_.oldValueLabels[i]->text())
+        if (emptyProgram || current != program_.oldValueText(i))
             lines += servoLineText(i, readLabelNumberWithSeparator(current));
     }
     const QString text = QString::fromStdString(lines);
     if (!programHasRoomFor(text))
         return;
 
-    c_.editor->replaceSelection({});
+    editor_->replaceSelection({});
     if (emptyProgram)
         move_.recordStartPose();
     if (!lines.empty())
         program_.markChanged();
-    for (int i = 0; i < 16; ++i)
-        c_.oldValueLabels[i]->setText(c_.currentValueLabels[i]->text());
-    c_.editor->replaceSelection(text);
+    for (int i = 0; i < ChannelCount; ++i)
+        program_.setOldValueText(i, channels_.currentValueText(i));
+    editor_->replaceSelection(text);
 }
 
 // The passes of a gradual move from the pose last written into the program
 // to the current one, written as lines instead of sent.
 void InsertTools::insertSmoothMovement()
 {
-    c_.editor->takeFocus();
+    editor_->takeFocus();
     Pose current{};
-    for (int i = 0; i < 16; ++i)
-        current[std::size_t(i)] = readLabelPosition(c_.currentValueLabels[i]->text());
+    for (int i = 0; i < ChannelCount; ++i)
+        current[std::size_t(i)] = readLabelPosition(channels_.currentValueText(i));
 
     std::array<double, ChannelCount> start{};
     std::array<int, ChannelCount> target{};
     std::array<QString, ChannelCount> oldValues;
     for (int i = 0; i < ChannelCount; ++i) {
-        oldValues[i] = c_.oldValueLabels[i]->text();
+        oldValues[i] = program_.oldValueText(i);
         start[i] = readLabelNumber(oldValues[i]);
         target[i] = current[std::size_t(i)];
     }
@@ -107,25 +108,25 @@ void InsertTools::insertSmoothMovement()
     if (!programHasRoomFor(text))
         return;
 
-    c_.editor->replaceSelection({});
+    editor_->replaceSelection({});
     // Decided after the selection went: a selection over the whole text
     // leaves an empty program, which records the start pose.
-    if (c_.editor->text().isEmpty())
+    if (editor_->text().isEmpty())
         move_.recordStartPose();
     program_.markChanged();
     for (int i = 0; i < ChannelCount; ++i)
-        c_.oldValueLabels[i]->setText(oldValues[i]);
-    c_.editor->replaceSelection(text);
+        program_.setOldValueText(i, oldValues[i]);
+    editor_->replaceSelection(text);
 }
 
 // Written also for a pause of 0 ticks.
 void InsertTools::insertPause()
 {
-    c_.editor->takeFocus();
+    editor_->takeFocus();
     const QString line = QString::fromStdString(delayLineText(clock_.pauseTicks()));
     if (!programHasRoomFor(line))
         return;
-    c_.editor->replaceSelection(line);
+    editor_->replaceSelection(line);
     program_.markChanged();
 }
 

@@ -4,9 +4,7 @@
 // pause. Each leaves the clipboard alone, and none lets the program grow
 // beyond what Open Program takes.
 #include <QObject>
-#include <array>
 
-class QLabel;
 class QWidget;
 
 namespace pelmora {
@@ -15,18 +13,13 @@ class GradualMove;
 class MotionClock;
 class ProgramDocument;
 class ProgramEditor;
-
-struct InsertControls {
-    ProgramEditor *editor;
-    std::array<QLabel *, 16> currentValueLabels{};
-    std::array<QLabel *, 16> oldValueLabels{};
-};
+class ServoChannels;
 
 class InsertTools : public QObject {
     Q_OBJECT
 public:
-    InsertTools(const InsertControls &controls, MotionClock &clock, GradualMove &move, ProgramDocument &program,
-                QWidget *window, QObject *parent);
+    InsertTools(ProgramEditor *editor, ServoChannels &channels, MotionClock &clock, GradualMove &move,
+                ProgramDocument &program, QWidget *window, QObject *parent);
 
     void insertCurrentValues();
     void insertSmoothMovement();
@@ -38,7 +31,8 @@ private:
     // it does not, and then nothing is to be inserted.
     bool programHasRoomFor(const QString &text);
 
-    InsertControls c_;
+    ProgramEditor *editor_;
+    ServoChannels &channels_;
     MotionClock &clock_;
     GradualMove &move_;
     ProgramDocument &program_;

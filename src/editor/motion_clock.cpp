@@ -56,8 +56,12 @@ void MotionClock::onTick()
 
 void MotionClock::waitForCountdown()
 {
-    while (countdown_ > 0)
+    while (countdown_ > 0) {
+        // Sleeps until something comes in and runs it, as a yield does: the
+        // ticks count the wait down, and the user's clicks and moves (Stop
+        // and Pause among them) run inside the wait.
         waitForNextEvent();
+    }
 }
 
 void MotionClock::onPauseStepChanged()

@@ -1,6 +1,6 @@
 #pragma once
-// The 20 pose memories: a store takes the panel's positions, a recall moves
-// the servos there gradually.
+// The 20 pose memories and their names: a store takes the panel's positions,
+// a recall moves the servos there gradually.
 #include <QObject>
 #include <array>
 
@@ -11,13 +11,14 @@ class QLineEdit;
 namespace pelmora {
 
 class GradualMove;
+struct PanelSetup;
 class ServoChannels;
 class ToggleButton;
 
 struct MemoryControls {
-    std::array<QLineEdit *, 20> nameBoxes{};
-    std::array<ToggleButton *, 20> storeToggles{};
-    std::array<ToggleButton *, 20> recallToggles{};
+    std::array<QLineEdit *, MemoryCount> nameBoxes{};
+    std::array<ToggleButton *, MemoryCount> storeToggles{};
+    std::array<ToggleButton *, MemoryCount> recallToggles{};
 };
 
 class PoseMemories : public QObject {
@@ -25,11 +26,17 @@ class PoseMemories : public QObject {
 public:
     PoseMemories(const MemoryControls &controls, ServoChannels &channels, GradualMove &move, QObject *parent);
 
-    const std::array<Pose, 20> &memories() const { return memories_; }
+    const std::array<Pose, MemoryCount> &memories() const { return memories_; }
     const Pose &memory(int m) const { return memories_[std::size_t(m)]; }
-    void setMemories(const std::array<Pose, 20> &memories) { memories_ = memories; }
     // Every memory back at the middle position.
     void forgetAll();
+
+    // What a setup load applies and a save takes: the memories, then, after
+    // the events let in between, their names.
+    void applyMemories(const PanelSetup &setup);
+    void applyNames(const PanelSetup &setup);
+    void takeMemories(PanelSetup &setup) const;
+    void takeNames(PanelSetup &setup) const;
 
     void storeMemory(int m);
     void recallMemory(int m);
@@ -38,7 +45,7 @@ private:
     MemoryControls c_;
     ServoChannels &channels_;
     GradualMove &move_;
-    std::array<Pose, 20> memories_{};
+    std::array<Pose, MemoryCount> memories_{};
 };
 
 } // namespace pelmora

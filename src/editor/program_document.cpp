@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "core/setup_file.h"
 #include "dialogs/application.h"
 #include "dialogs/save_changes_prompt.h"
 #include "editor/motion_clock.h"
@@ -47,6 +48,28 @@ void ProgramDocument::start()
 void ProgramDocument::showName()
 {
     c_.nameLabel->setText(fileName_);
+}
+
+QString ProgramDocument::oldValueText(int i) const
+{
+    return c_.oldValueLabels[i]->text();
+}
+
+void ProgramDocument::setOldValueText(int i, const QString &text)
+{
+    c_.oldValueLabels[i]->setText(text);
+}
+
+void ProgramDocument::applyOldValues(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setOldValueText(i, QString::fromStdU16String(setup.oldValues[i]));
+}
+
+void ProgramDocument::takeOldValues(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setup.oldValues[i] = oldValueText(i).toStdU16String();
 }
 
 void ProgramDocument::noteEdits()

@@ -1,10 +1,12 @@
 #pragma once
-// The program as a document: its text in the editor, its file's name, and
-// whether it has changed since it was last opened or saved; New, Open and
-// Save Program.
+// The program as a document: its text in the editor, its file's name,
+// whether it has changed since it was last opened or saved, and the values
+// last written into it; New, Open and Save Program.
 #include <QObject>
 #include <QString>
 #include <array>
+
+#include "core/channels.h"
 
 class QLabel;
 class QWidget;
@@ -15,12 +17,14 @@ class ElidedLabel;
 class FileDialogs;
 struct FileChoice;
 class MotionClock;
+struct PanelSetup;
 class ProgramEditor;
 
 struct ProgramControls {
     ProgramEditor *editor;
     ElidedLabel *nameLabel;
-    std::array<QLabel *, 16> oldValueLabels{};
+    // What was last written into the program for each channel, as the user reads it.
+    std::array<QLabel *, ChannelCount> oldValueLabels{};
 };
 
 class ProgramDocument : public QObject {
@@ -43,6 +47,14 @@ public:
     void noteEdits();
     // Shows the file's name on the page.
     void showName();
+
+    // What was last written into the program for channel i, as its old-value
+    // label shows it; a new program has none.
+    QString oldValueText(int i) const;
+    void setOldValueText(int i, const QString &text);
+    // The old values as a setup load applies them and a save takes them.
+    void applyOldValues(const PanelSetup &setup);
+    void takeOldValues(PanelSetup &setup) const;
 
     void newProgram();
     void openProgram();

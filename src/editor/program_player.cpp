@@ -163,6 +163,9 @@ bool ProgramRun::delayWait(std::int16_t ticks)
             yieldToEventLoop();
             continue;
         }
+        // Sleeps until something comes in and runs it, as a yield does: a
+        // tick counts the delay down; Stop, Pause and the user's edits and
+        // moves run inside the wait.
         waitForNextEvent();
     }
     // The delay's last tick settles, and Stop or Pause come in, before the next line.
@@ -178,6 +181,10 @@ bool ProgramRun::delayPause()
     while (player_.pauseRequested_) {
         if (player_.stopRequested_)
             return false;
+        // Sleeps until something comes in and runs it, as a yield does: the
+        // next Pause resumes the delay, a Stop ends the run, and the user's
+        // edits and moves run meanwhile; with the clock let go, a tick wakes
+        // it only while another operation holds the clock.
         waitForNextEvent();
     }
     holdTimer(true);
@@ -191,6 +198,9 @@ bool ProgramRun::linePause()
     while (player_.pauseRequested_) {
         if (player_.stopRequested_)
             return false;
+        // Sleeps until something comes in and runs it, as a yield does: the
+        // next Pause lets the next line play, a Stop ends the run, and the
+        // user's edits and moves run meanwhile; the clock's ticks wake it too.
         waitForNextEvent();
     }
     return true;

@@ -19,11 +19,10 @@ QString linkUnusable(const QString &what)
 
 ControllerLink::ControllerLink(SerialLink &link, QRadioButton *port1Button, QRadioButton *port2Button,
                                MenuBarMessage *message, ServoChannels &channels, QObject *parent)
-    : QObject(parent), link_(link), port1Button_(port1Button), port2Button_(port2Button), message_(message),
-      channels_(channels)
+    : QObject(parent), link_(link), port2Button_(port2Button), message_(message), channels_(channels)
 {
     setObjectName(QStringLiteral("controllerLink"));
-    connect(port1Button_, &QRadioButton::clicked, this, [this] { choosePort(1); });
+    connect(port1Button, &QRadioButton::clicked, this, [this] { choosePort(1); });
     connect(port2Button_, &QRadioButton::clicked, this, [this] { choosePort(2); });
     connect(&link_, &SerialLink::problem, this, &ControllerLink::reportLinkLost);
 }
@@ -90,6 +89,7 @@ void ControllerLink::openAtStart()
         reportOpenFailure(port2Error + QStringLiteral("; ") + port1Error);
     // The link message paints before port 2's button greys out.
     yieldToEventLoop();
+    port2FailedAtStart_ = true;
     port2Button_->setEnabled(false);
     // Start-up resumes after the step that failed: after the opening of port 2
     // that is the preamble, so port 1 hears it twice; after the preamble, the
@@ -118,7 +118,7 @@ void ControllerLink::switchToSavedPort(int port)
         return;
     // The comparison above stands: port 1 in use and an unusable port 2
     // named still reopens port 1.
-    if (port != 1 && !port2Button_->isEnabled())
+    if (port != 1 && port2FailedAtStart_)
         port = 1;
     reopen(port, Reopening::BySetupFile);
 }

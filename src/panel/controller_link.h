@@ -42,11 +42,12 @@ private:
     void reportLinkLost(const QString &reason);
 
     SerialLink &link_;
-    QRadioButton *port1Button_;
     QRadioButton *port2Button_;
     MenuBarMessage *message_;
     ServoChannels &channels_;
     int port_ = 2;
+    // Port 2 could not be used at start-up; its button shows it greyed out.
+    bool port2FailedAtStart_ = false;
 };
 
 } // namespace pelmora

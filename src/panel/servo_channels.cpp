@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/rounding.h"
+#include "core/setup_file.h"
+#include "panel/nudge_bar.h"
 #include "panel/value_label.h"
 #include "platform/event_loop.h"
 #include "platform/servo_slider.h"
@@ -13,19 +15,31 @@
 
 namespace pelmora {
 
+namespace {
+
+// The offset that puts a partner back where it was saved when its master is applied.
+std::int16_t savedLinkOffset(double master, double partner, bool inverted)
+{
+    return toInt16Saturated(inverted ? partner - mirroredPosition(master) : partner - master);
+}
+
+} // namespace
+
 ServoChannels::ServoChannels(const ChannelControls &controls, SerialLink &link, QObject *parent)
     : QObject(parent), c_(controls), link_(link)
 {
     setObjectName(QStringLiteral("servoChannels"));
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         connect(c_.sliders[i], &ServoSlider::userChanged, this, [this, i] { sendPosition(i); });
         connect(c_.nudgeBars[i], &QScrollBar::valueChanged, this, [this, i] { onNudgeBarChanged(i); });
         connect(c_.nameBoxes[i], &QLineEdit::textChanged, this, &ServoChannels::markChanged);
         connect(c_.onToggles[i], &ToggleButton::clickedByUser, this, [this, i] { onServoOnToggled(i); });
         connect(c_.upperLimitBars[i], &QScrollBar::valueChanged, this, [this, i] { onLimitChanged(i, Bound::Upper); });
         connect(c_.lowerLimitBars[i], &QScrollBar::valueChanged, this, [this, i] { onLimitChanged(i, Bound::Lower); });
-        connect(c_.linkToggles[i], &ToggleButton::clickedByUser, this, [this, i] { onLinkToggled(i); });
-        connect(c_.invertToggles[i], &ToggleButton::clickedByUser, this, &ServoChannels::markChanged);
+    }
+    for (int k = 0; k < PairCount; ++k) {
+        connect(c_.linkToggles[k], &ToggleButton::clickedByUser, this, [this, k] { onLinkToggled(2 * k); });
+        connect(c_.invertToggles[k], &ToggleButton::clickedByUser, this, &ServoChannels::markChanged);
     }
 }
 
@@ -36,7 +50,12 @@ double ServoChannels::position(int i) const
 
 bool ServoChannels::leadsLinkedPair(int i) const
 {
-    return i % 2 == 0 && i + 1 < 16 && c_.linkToggles[i]->isOn();
+    return i % 2 == 0 && c_.linkToggles[i / 2]->isOn();
+}
+
+QString ServoChannels::currentValueText(int i) const
+{
+    return c_.currentValueLabels[i]->text();
 }
 
 std::array<QWidget *, 4> ServoChannels::manualControls(int i) const
@@ -61,7 +80,7 @@ void ServoChannels::sendPosition(int i)
     follower->setEnabled(true);
     const double master = slider->position();
     const double offset = linkOffsets_[std::size_t(i)];
-    follower->setPosition(c_.invertToggles[i]->isOn() ? (254.0 - master) + offset : master + offset);
+    follower->setPosition(c_.invertToggles[i / 2]->isOn() ? mirroredPosition(master) + offset : master + offset);
     // The partner's message carries what its slider holds, bounds applied.
     link_.write(MoveMessage(partner, follower->position()));
     c_.currentValueLabels[partner]->setText(valueLabelText(follower->position()));
@@ -115,8 +134,8 @@ void ServoChannels::onLimitChanged(int i, Bound bound)
 
 // Only the direction of the bar's change counts: one position per change.
 // Re-centring the bar near its ends runs this handler again, nested, before
-// the outer run records the bar; the nested run compares 500 with the value
-// recorded before the outer change, so the servo's position goes out twice.
+// the outer run records the bar; the nested run compares the centre with the
+// value recorded before the outer change, so the servo's position goes out twice.
 void ServoChannels::onNudgeBarChanged(int i)
 {
     QScrollBar *bar = c_.nudgeBars[i];
@@ -124,12 +143,12 @@ void ServoChannels::onNudgeBarChanged(int i)
     const auto value = static_cast<std::int16_t>(bar->value());
     if (value > nudgeBarLast_[std::size_t(i)]) {
         slider->setPosition(slider->position() + 1.0);
-        if (bar->value() > 1000)
-            bar->setValue(500);
+        if (bar->value() > NudgeBarRecentreAbove)
+            bar->setValue(NudgeBarCentre);
     } else {
         slider->setPosition(slider->position() - 1.0);
-        if (bar->value() < 10)
-            bar->setValue(500);
+        if (bar->value() < NudgeBarRecentreBelow)
+            bar->setValue(NudgeBarCentre);
     }
     rememberNudgeBar(i);
     sendPosition(i);
@@ -154,12 +173,10 @@ void ServoChannels::onServoOnToggled(int i)
 
 void ServoChannels::onLinkToggled(int i)
 {
-    // Only an even channel leads a pair; the odd toggles are never shown.
-    if (i % 2 != 0)
-        return;
     const int partner = i + 1;
-    if (c_.linkToggles[i]->isOn()) {
-        c_.invertToggles[i]->setVisible(true);
+    ToggleButton *invertToggle = c_.invertToggles[i / 2];
+    if (c_.linkToggles[i / 2]->isOn()) {
+        invertToggle->setVisible(true);
         // No yield on this road: nothing can move the master between taking
         // the offset and locking the partner.
         const double master = position(i);
@@ -167,11 +184,110 @@ void ServoChannels::onLinkToggled(int i)
         for (QWidget *control : manualControls(partner))
             control->setEnabled(false);
     } else {
-        c_.invertToggles[i]->setVisible(false);
+        invertToggle->setVisible(false);
         // The partner gets back what its own on/off toggle says, and the board hears it.
         onServoOnToggled(partner);
     }
     changed_ = true;
+}
+
+// Positions first, then on/off: a toggle set from code sends nothing.
+void ServoChannels::applyPositionsAndOnOff(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.sliders[i]->setPosition(setup.positions[i]);
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.onToggles[i]->setOn(setup.servoOn[i]);
+}
+
+// Each bar set runs its limit handler, which may pull the slider in and send it.
+void ServoChannels::applyLimits(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i) {
+        // A lower limit at or above the upper one in force would be pulled
+        // below it; raising the upper limit first lets the file's pair stand.
+        if (setup.lower[i] >= c_.upperLimitBars[i]->value()) {
+            c_.upperLimitBars[i]->setValue(setup.upper[i]);
+            c_.lowerLimitBars[i]->setValue(setup.lower[i]);
+        } else {
+            c_.lowerLimitBars[i]->setValue(setup.lower[i]);
+            c_.upperLimitBars[i]->setValue(setup.upper[i]);
+        }
+    }
+    // The sliders took their positions within the bounds in force before the
+    // load; within the file's own limits they take them as saved.
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.sliders[i]->setPosition(setup.positions[i]);
+}
+
+void ServoChannels::applyLinks(const PanelSetup &setup)
+{
+    for (int k = 0; k < PairCount; ++k) {
+        const int master = 2 * k;
+        const int partner = master + 1;
+        c_.linkToggles[k]->setOn(setup.link[master]);
+        c_.invertToggles[k]->setOn(setup.invert[master]);
+        partnerLinks_[k] = setup.link[partner];
+        partnerInversions_[k] = setup.invert[partner];
+        if (setup.link[master])
+            linkOffsets_[std::size_t(master)] = savedLinkOffset(position(master), position(partner), setup.invert[master]);
+    }
+}
+
+// Each name set counts as a change of the panel, as a typed one does.
+void ServoChannels::applyNames(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.nameBoxes[i]->setText(QString::fromStdU16String(setup.servoNames[i]));
+}
+
+void ServoChannels::applyCurrentValues(const PanelSetup &setup)
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        c_.currentValueLabels[i]->setText(QString::fromStdU16String(setup.currentValues[i]));
+}
+
+void ServoChannels::takePositions(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setup.positions[i] = position(i);
+}
+
+void ServoChannels::takeOnOff(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setup.servoOn[i] = c_.onToggles[i]->isOn();
+}
+
+void ServoChannels::takeLimits(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i) {
+        setup.lower[i] = static_cast<std::uint8_t>(c_.lowerLimitBars[i]->value());
+        setup.upper[i] = static_cast<std::uint8_t>(c_.upperLimitBars[i]->value());
+    }
+}
+
+void ServoChannels::takeLinks(PanelSetup &setup) const
+{
+    for (int k = 0; k < PairCount; ++k) {
+        const int master = 2 * k;
+        setup.link[master] = c_.linkToggles[k]->isOn();
+        setup.invert[master] = c_.invertToggles[k]->isOn();
+        setup.link[master + 1] = partnerLinks_[k];
+        setup.invert[master + 1] = partnerInversions_[k];
+    }
+}
+
+void ServoChannels::takeNames(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setup.servoNames[i] = c_.nameBoxes[i]->text().toStdU16String();
+}
+
+void ServoChannels::takeCurrentValues(PanelSetup &setup) const
+{
+    for (int i = 0; i < ChannelCount; ++i)
+        setup.currentValues[i] = currentValueText(i).toStdU16String();
 }
 
 } // namespace pelmora

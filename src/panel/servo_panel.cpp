@@ -1,5 +1,6 @@
 #include "panel/servo_panel.h"
 
+#include "panel/nudge_bar.h"
 #include "platform/name_box.h"
 #include "platform/twips.h"
 
@@ -23,11 +24,11 @@ ServoColumn::ServoColumn(int channel, QWidget *parent) : QWidget(parent)
 
     servoSlider = new ServoSlider(Qt::Vertical, this);
     servoSlider->setObjectName(QStringLiteral("servoSlider_%1").arg(channel));
-    servoSlider->setRange(1, 254);
+    servoSlider->setRange(1, TopPosition);
     servoSlider->setPosition(127.0);
     placeTwips(servoSlider, 0, 120, 750, 2775);
 
-    nudgeBar = new SmallScrollBar(0, 2000, 500, this);
+    nudgeBar = new SmallScrollBar(NudgeBarMinimum, NudgeBarMaximum, NudgeBarCentre, this);
     nudgeBar->setObjectName(QStringLiteral("nudgeBar_%1").arg(channel));
     placeTwips(nudgeBar, 120, 2940, 495, 255);
 
@@ -58,7 +59,7 @@ ServoPanel::ServoPanel(QWidget *parent) : QFrame(parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0, 51, 51));
     setPalette(colours);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         columns[i] = new ServoColumn(i, this);
 }
 

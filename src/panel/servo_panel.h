@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <array>
 
+#include "core/channels.h"
 #include "platform/servo_slider.h"
 #include "platform/small_scroll_bar.h"
 #include "platform/toggle_button.h"
@@ -28,7 +29,7 @@ class ServoPanel : public QFrame {
 public:
     explicit ServoPanel(QWidget *parent);
 
-    std::array<ServoColumn *, 16> columns{};
+    std::array<ServoColumn *, ChannelCount> columns{};
 };
 
 } // namespace pelmora

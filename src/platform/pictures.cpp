@@ -113,12 +113,12 @@ QIcon insertPause()
     }));
 }
 
-QIcon memoryPlayOff()
+QIcon memoryRecallOff()
 {
     return QIcon(triangle(24, 11, Qt::white, Qt::black));
 }
 
-QIcon memoryPlayOn()
+QIcon memoryRecallOn()
 {
     return QIcon(triangle(24, 11, Qt::black, QColor(0, 200, 0)));
 }

@@ -14,9 +14,9 @@ QIcon saveProgram();
 QIcon insertValues();
 QIcon smoothMovement();
 QIcon insertPause();
-// The memory play toggle: a black triangle on white, a green one on black.
-QIcon memoryPlayOff();
-QIcon memoryPlayOn();
+// The memory recall toggle: a black triangle on white, a green one on black.
+QIcon memoryRecallOff();
+QIcon memoryRecallOn();
 QIcon question();
 QIcon programIcon();
 QPixmap logo(); // 431 x 62

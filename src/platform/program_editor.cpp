@@ -240,7 +240,7 @@ bool ProgramEditor::loadFile(const QString &path, QString *error)
     const QByteArray bytes = file.read(LargestProgramBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());
-    const qint64 megabytes = LargestProgramBytes / (1024 * 1024);
+    const qint64 megabytes = LargestProgramMegabytes;
     if (bytes.size() > LargestProgramBytes)
         return refuse(tr("The file is larger than %1 MB.").arg(megabytes));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

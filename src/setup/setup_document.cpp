@@ -3,27 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 
-#include "core/rounding.h"
 #include "core/setup_file.h"
 #include "dialogs/save_changes_prompt.h"
 #include "editor/insert_tools.h"
 #include "editor/pose_memories.h"
+#include "editor/program_document.h"
 #include "panel/controller_link.h"
 #include "panel/servo_channels.h"
 #include "platform/event_loop.h"
 #include "platform/file_dialogs.h"
 #include "platform/safe_file_write.h"
-#include "platform/servo_slider.h"
-#include "platform/toggle_button.h"
 #include "setup/setup_texts.h"
 
 namespace pelmora {
-
 
 namespace {
 
@@ -41,16 +35,10 @@ std::optional<PanelSetup> readSetupFile(const QString &path)
         .setup;
 }
 
-// The offset that puts the partner back where it was saved when its master is applied.
-std::int16_t savedLinkOffset(double master, double partner, bool inverted)
-{
-    return toInt16Saturated(inverted ? partner - (254.0 - master) : partner - master);
-}
-
 } // namespace
 
-SetupDocument::SetupDocument(const SetupControls &controls, const Collaborators &collaborators, QObject *parent)
-    : QObject(parent), c_(controls), peers_(collaborators)
+SetupDocument::SetupDocument(const Collaborators &collaborators, QObject *parent)
+    : QObject(parent), peers_(collaborators)
 {
     setObjectName(QStringLiteral("setupDocument"));
 }
@@ -75,7 +63,6 @@ bool SetupDocument::loadSetupFile(const QString &path)
     if (busy_)
         return false;
     const QScopedValueRollback busy(busy_, true);
-    const ChannelControls &c = peers_.channels.controls();
 
     // The dialog's close and the clicks made meanwhile run before the file is read.
     yieldToEventLoop();
@@ -86,64 +73,36 @@ bool SetupDocument::loadSetupFile(const QString &path)
 
     peers_.link.switchToSavedPort(setup->port);
 
-    for (int i = 0; i < 16; ++i)
-        c.sliders[i]->setPosition(setup->positions[i]);
-    for (int i = 0; i < 16; ++i)
-        c.onToggles[i]->setOn(setup->servoOn[i]);
+    peers_.channels.applyPositionsAndOnOff(*setup);
     // Positions and on/off repaint, and the user's clicks run, before the limits come.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i) {
-        // A lower limit at or above the upper one in force would be pulled
-        // below it; raising the upper limit first lets the file's pair stand.
-        if (setup->lower[i] >= c.upperLimitBars[i]->value()) {
-            c.upperLimitBars[i]->setValue(setup->upper[i]);
-            c.lowerLimitBars[i]->setValue(setup->lower[i]);
-        } else {
-            c.lowerLimitBars[i]->setValue(setup->lower[i]);
-            c.upperLimitBars[i]->setValue(setup->upper[i]);
-        }
-    }
-    // The sliders took their positions within the bounds in force before the
-    // load; within the file's own limits they take them as saved.
-    for (int i = 0; i < 16; ++i)
-        c.sliders[i]->setPosition(setup->positions[i]);
+    peers_.channels.applyLimits(*setup);
     // The limits' repaints and the clicks made meanwhile run before the links come.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i) {
-        c.linkToggles[i]->setOn(setup->link[i]);
-        c.invertToggles[i]->setOn(setup->invert[i]);
-    }
-    for (int i = 0; i < 16; i += 2)
-        if (setup->link[i])
-            peers_.channels.setLinkOffset(
-                i, savedLinkOffset(c.sliders[i]->position(), c.sliders[i + 1]->position(), setup->invert[i]));
+    peers_.channels.applyLinks(*setup);
     // The links repaint, and clicks made meanwhile run, before the memories come.
     yieldToEventLoop();
 
-    peers_.memories.setMemories(setup->memories);
+    peers_.memories.applyMemories(*setup);
     // Clicks made meanwhile (a recall among them) run with the file's memories in place.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i)
-        c.nameBoxes[i]->setText(QString::fromStdU16String(setup->servoNames[i]));
+    peers_.channels.applyNames(*setup);
     // The names repaint, and clicks made meanwhile run, before the memory names come.
     yieldToEventLoop();
 
-    for (int m = 0; m < MemoryCount; ++m)
-        c_.memoryNameBoxes[m]->setText(QString::fromStdU16String(setup->memoNames[m]));
+    peers_.memories.applyNames(*setup);
     // The memory names repaint, and clicks made meanwhile run, before the labels come.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i) {
-        c_.oldValueLabels[i]->setText(QString::fromStdU16String(setup->oldValues[i]));
-        c.currentValueLabels[i]->setText(QString::fromStdU16String(setup->currentValues[i]));
-    }
+    peers_.program.applyOldValues(*setup);
+    peers_.channels.applyCurrentValues(*setup);
     // The labels repaint, and clicks made meanwhile run, before every channel is sent.
     yieldToEventLoop();
 
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         peers_.channels.sendPosition(i);
         // Each channel's next nudge is judged against its own bar.
         peers_.channels.rememberNudgeBar(i);
@@ -187,14 +146,11 @@ void SetupDocument::loadDefaultSetup()
     loadSetupFile(folder.filePath(name));
 }
 
-
-
 bool SetupDocument::saveSetup()
 {
     if (busy_)
         return false;
     const QScopedValueRollback busy(busy_, true);
-    const ChannelControls &c = peers_.channels.controls();
 
     const FileDialogRequest request{texts::SaveSetupTitle + fileName_, texts::SetupFilter, 2,
                                     texts::SetupExt, fileName_};
@@ -219,41 +175,29 @@ bool SetupDocument::saveSetup()
     setup.port = peers_.link.port();
     // A move made here is saved: the positions are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i)
-        setup.positions[i] = c.sliders[i]->position();
+    peers_.channels.takePositions(setup);
     // A servo switched on or off here is saved: on/off is taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i)
-        setup.servoOn[i] = c.onToggles[i]->isOn();
+    peers_.channels.takeOnOff(setup);
     // A limit moved here is saved: the limits are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i) {
-        setup.lower[i] = static_cast<std::uint8_t>(c.lowerLimitBars[i]->value());
-        setup.upper[i] = static_cast<std::uint8_t>(c.upperLimitBars[i]->value());
-    }
+    peers_.channels.takeLimits(setup);
     // A link or an inversion toggled here is saved: the links are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i) {
-        setup.link[i] = c.linkToggles[i]->isOn();
-        setup.invert[i] = c.invertToggles[i]->isOn();
-    }
+    peers_.channels.takeLinks(setup);
     // A memory stored here is saved: the memories are taken next.
     yieldToEventLoop();
-    setup.memories = peers_.memories.memories();
+    peers_.memories.takeMemories(setup);
     // A servo name typed here is saved: the names are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i)
-        setup.servoNames[i] = c.nameBoxes[i]->text().toStdU16String();
+    peers_.channels.takeNames(setup);
     // A memory name typed here is saved: the memory names are taken next.
     yieldToEventLoop();
-    for (int m = 0; m < MemoryCount; ++m)
-        setup.memoNames[m] = c_.memoryNameBoxes[m]->text().toStdU16String();
+    peers_.memories.takeNames(setup);
     // A label a move rewrites here is saved: the labels are taken next.
     yieldToEventLoop();
-    for (int i = 0; i < 16; ++i) {
-        setup.oldValues[i] = c_.oldValueLabels[i]->text().toStdU16String();
-        setup.currentValues[i] = c.currentValueLabels[i]->text().toStdU16String();
-    }
+    peers_.program.takeOldValues(setup);
+    peers_.channels.takeCurrentValues(setup);
 
     // An older, longer file keeps what it holds after the setup: the setup
     // only ever owned the first 1,314 bytes.

@@ -3,10 +3,7 @@
 // Open Config and the default setup at start-up load one into it.
 #include <QObject>
 #include <QString>
-#include <array>
 
-class QLabel;
-class QLineEdit;
 class QWidget;
 
 namespace pelmora {
@@ -15,12 +12,8 @@ class ControllerLink;
 class FileDialogs;
 class InsertTools;
 class PoseMemories;
+class ProgramDocument;
 class ServoChannels;
-
-struct SetupControls {
-    std::array<QLineEdit *, 20> memoryNameBoxes{};
-    std::array<QLabel *, 16> oldValueLabels{};
-};
 
 class SetupDocument : public QObject {
     Q_OBJECT
@@ -29,13 +22,14 @@ public:
         ServoChannels &channels;
         ControllerLink &link;
         PoseMemories &memories;
+        ProgramDocument &program;
         InsertTools &insertTools;
         FileDialogs &fileDialogs;
         // Its title says how the last save or open went.
         QWidget *window;
         QString programFolder;
     };
-    SetupDocument(const SetupControls &controls, const Collaborators &collaborators, QObject *parent);
+    SetupDocument(const Collaborators &collaborators, QObject *parent);
 
     QString fileName() const { return fileName_; }
     void forgetFileName();
@@ -56,7 +50,6 @@ private:
     // Returns false (and applies nothing) when the file cannot be read or is refused.
     bool loadSetupFile(const QString &path);
 
-    SetupControls c_;
     Collaborators peers_;
     QString fileName_;
     bool busy_ = false;

@@ -24,10 +24,10 @@ LimitColumn::LimitColumn(int channel, QWidget *parent) : QWidget(parent)
     placeTwips(this, 240 + 720 * channel, 0, 495, 1935);
     const QString n = QString::number(channel);
 
-    upperLabel = valueLabel(QStringLiteral("254"), this);
+    upperLabel = valueLabel(QString::number(TopPosition), this);
     upperLabel->setObjectName(QStringLiteral("upperLimitLabel_") + n);
     placeTwips(upperLabel, 0, 360, 495, 255);
-    upperBar = new SmallScrollBar(1, 254, 254, this);
+    upperBar = new SmallScrollBar(1, TopPosition, TopPosition, this);
     upperBar->setObjectName(QStringLiteral("upperLimitBar_") + n);
     placeTwips(upperBar, 0, 600, 495, 255);
     upperCaption = new QLabel(QStringLiteral("Max"), this);
@@ -38,7 +38,8 @@ LimitColumn::LimitColumn(int channel, QWidget *parent) : QWidget(parent)
     lowerLabel = valueLabel(QStringLiteral("1"), this);
     lowerLabel->setObjectName(QStringLiteral("lowerLimitLabel_") + n);
     placeTwips(lowerLabel, 0, 1200, 495, 255);
-    lowerBar = new SmallScrollBar(1, 253, 1, this);
+    // The lower limit stays below the upper one.
+    lowerBar = new SmallScrollBar(1, TopPosition - 1, 1, this);
     lowerBar->setObjectName(QStringLiteral("lowerLimitBar_") + n);
     placeTwips(lowerBar, 0, 1440, 495, 255);
     lowerCaption = new QLabel(QStringLiteral("Min"), this);
@@ -52,26 +53,22 @@ SetupPage::SetupPage(QWidget *parent) : QGroupBox(QStringLiteral("Setup"), paren
     setObjectName(QStringLiteral("setupPage"));
     placeAsPage(this);
 
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ChannelCount; ++i)
         limits[i] = new LimitColumn(i, this);
 
-    for (int i = 0; i < 16; ++i) {
-        const int k = i / 2;
-        linkToggles[i] = new ToggleButton(QStringLiteral("Link"), QStringLiteral("Link"), this);
-        linkToggles[i]->setObjectName(QStringLiteral("linkToggle_%1").arg(i));
-        invertToggles[i] = new ToggleButton(QStringLiteral("Normal"), QStringLiteral("Invert"), this);
-        invertToggles[i]->setObjectName(QStringLiteral("invertToggle_%1").arg(i));
-        invertToggles[i]->setVisible(false);
-        useCompactFont(linkToggles[i], 10, true);
-        useCompactFont(invertToggles[i], 10, true);
-        if (i % 2 == 0) {
-            linkToggles[i]->setToolTip(QStringLiteral("Link Servo %1 - %2").arg(i).arg(i + 1));
-            placeTwips(linkToggles[i], 240 + 1440 * k, 1920, 615, 255);
-            placeTwips(invertToggles[i], 840 + 1440 * k, 1920, 615, 255);
-        } else {
-            // The odd toggles carry the state a setup file gives them; the user never sees them.
-            linkToggles[i]->setVisible(false);
-        }
+    for (int k = 0; k < PairCount; ++k) {
+        const int master = 2 * k;
+        linkToggles[k] = new ToggleButton(QStringLiteral("Link"), QStringLiteral("Link"), this);
+        linkToggles[k]->setObjectName(QStringLiteral("linkToggle_%1").arg(master));
+        invertToggles[k] = new ToggleButton(QStringLiteral("Normal"), QStringLiteral("Invert"), this);
+        invertToggles[k]->setObjectName(QStringLiteral("invertToggle_%1").arg(master));
+        // Shown only while its pair is linked.
+        invertToggles[k]->setVisible(false);
+        useCompactFont(linkToggles[k], 10, true);
+        useCompactFont(invertToggles[k], 10, true);
+        linkToggles[k]->setToolTip(QStringLiteral("Link Servo %1 - %2").arg(master).arg(master + 1));
+        placeTwips(linkToggles[k], 240 + 1440 * k, 1920, 615, 255);
+        placeTwips(invertToggles[k], 840 + 1440 * k, 1920, 615, 255);
     }
 
     port1Button = new QRadioButton(QStringLiteral("Com 1"), this);

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <array>
 
+#include "core/channels.h"
 #include "platform/small_scroll_bar.h"
 #include "platform/toggle_button.h"
 
@@ -30,9 +31,10 @@ class SetupPage : public QGroupBox {
 public:
     explicit SetupPage(QWidget *parent);
 
-    std::array<LimitColumn *, 16> limits{};
-    std::array<ToggleButton *, 16> linkToggles{};
-    std::array<ToggleButton *, 16> invertToggles{};
+    std::array<LimitColumn *, ChannelCount> limits{};
+    // A pair's toggles, named for its even channel, which leads it.
+    std::array<ToggleButton *, PairCount> linkToggles{};
+    std::array<ToggleButton *, PairCount> invertToggles{};
     QRadioButton *port1Button;
     QRadioButton *port2Button;
     QLabel *makerLogo;

@@ -77,7 +77,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildConcerns()
 {
     ChannelControls channelControls;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         const ServoColumn *column = panel_->columns[i];
         const LimitColumn *limits = setupPage_->limits[i];
         channelControls.sliders[i] = column->servoSlider;
@@ -99,9 +99,9 @@ void MainWindow::buildConcerns()
     clock_ = new MotionClock({timer_, editPage_->fastToggle, editPage_->slowToggle, editPage_->slowerToggle,
                               editPage_->pauseStepSlider, editPage_->pauseStepLabel},
                              this);
-    move_ = new GradualMove(*channels_, *clock_, editPage_->currentValueLabels, this);
+    move_ = new GradualMove(*channels_, *clock_, this);
     MemoryControls memoryControls;
-    for (int m = 0; m < 20; ++m) {
+    for (int m = 0; m < MemoryCount; ++m) {
         memoryControls.nameBoxes[m] = editPage_->memories[m]->nameBox;
         memoryControls.storeToggles[m] = editPage_->memories[m]->storeToggle;
         memoryControls.recallToggles[m] = editPage_->memories[m]->recallToggle;
@@ -111,12 +111,10 @@ void MainWindow::buildConcerns()
     ProgramEditor *editor = editPage_->programEditor;
     program_ = new ProgramDocument({editor, editPage_->programNameLabel, editPage_->oldValueLabels}, *clock_,
                                    services_.fileDialogs, this, this);
-    insertTools_ = new InsertTools({editor, editPage_->currentValueLabels, editPage_->oldValueLabels}, *clock_, *move_,
-                                   *program_, this, this);
+    insertTools_ = new InsertTools(editor, *channels_, *clock_, *move_, *program_, this, this);
     player_ = new ProgramPlayer({editor, editPage_->playerStatusLabel}, *channels_, *clock_, *move_, this);
 
-    setup_ = new SetupDocument({memoryControls.nameBoxes, editPage_->oldValueLabels},
-                               {*channels_, *link_, *memories_, *insertTools_, services_.fileDialogs, this,
+    setup_ = new SetupDocument({*channels_, *link_, *memories_, *program_, *insertTools_, services_.fileDialogs, this,
                                 services_.programFolder},
                                this);
 

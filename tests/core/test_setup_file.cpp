@@ -48,8 +48,8 @@ PanelSetup knownPanel()
     panel.memories[0][15] = 200;
     panel.memories[1][0] = 201;
     for (int m = 0; m < MemoryCount; ++m)
-        panel.memoNames[m] = QStringLiteral("Memo %1").arg(m + 1).toStdU16String();
-    panel.memoNames[19] = u"A very long memory name";
+        panel.memoryNames[m] = QStringLiteral("Memo %1").arg(m + 1).toStdU16String();
+    panel.memoryNames[19] = u"A very long memory name";
     return panel;
 }
 
@@ -66,8 +66,8 @@ PanelSetup knownPanelAsRead()
     panel.servoNames[4] = u"Shoulder";
     panel.servoNames[5] = u"Arm ?   ";
     for (int m = 0; m < MemoryCount; ++m)
-        panel.memoNames[m] = QStringLiteral("Memo %1").arg(m + 1).leftJustified(12).toStdU16String();
-    panel.memoNames[19] = u"A very long ";
+        panel.memoryNames[m] = QStringLiteral("Memo %1").arg(m + 1).leftJustified(12).toStdU16String();
+    panel.memoryNames[19] = u"A very long ";
     return panel;
 }
 

@@ -54,7 +54,7 @@ void decodeAndRoundTrip(const std::uint8_t *data, std::size_t size)
         check(setup.upper[i] >= 1 && setup.upper[i] <= 254);
         check(setup.lower[i] < setup.upper[i]);
         check(setup.servoNames[i].size() == ServoNameLength);
-        check(setup.oldValues[i].size() == PreloadLength && setup.currentValues[i].size() == PreloadLength);
+        check(setup.oldValues[i].size() == ValueLabelLength && setup.currentValues[i].size() == ValueLabelLength);
     }
 
     const SetupBytes encoded = encodePanelSetup(setup);
@@ -65,10 +65,10 @@ void decodeAndRoundTrip(const std::uint8_t *data, std::size_t size)
     // may be written differently from how they were read.
     check(sameBytes(data, encoded, Port, ServoOn - Port));
     check(sameBytes(data, encoded, Limits, Links - Limits));
-    check(sameBytes(data, encoded, Memos, ServoNames - Memos));
+    check(sameBytes(data, encoded, Memories, ServoNames - Memories));
     check(sameTexts(data, encoded, ServoNames, 16, ServoNameLength));
-    check(sameTexts(data, encoded, MemoNames, MemoryCount, MemoNameLength));
-    check(sameTexts(data, encoded, Preloads, 32, PreloadLength));
+    check(sameTexts(data, encoded, MemoryNames, MemoryCount, MemoryNameLength));
+    check(sameTexts(data, encoded, ValueLabels, 32, ValueLabelLength));
 }
 
 SetupBytes validFile()

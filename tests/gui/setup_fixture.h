@@ -43,7 +43,7 @@ struct FixturePanel {
         names[5] = "Arm ?   ";
         return names;
     }();
-    std::array<QByteArray, 20> memoNames = [] {
+    std::array<QByteArray, 20> memoryNames = [] {
         std::array<QByteArray, 20> names;
         for (int m = 0; m < 20; ++m)
             names[m] = ("Memo " + QByteArray::number(m + 1)).leftJustified(12);
@@ -81,7 +81,7 @@ struct FixturePanel {
         for (int m = 0; m < 20; ++m) {
             for (int s = 0; s < 16; ++s)
                 b[258 + 16 * m + s] = char(memories[m][s]);
-            record(770 + 16 * m, memoNames[m]);
+            record(770 + 16 * m, memoryNames[m]);
         }
         return b;
     }

@@ -81,14 +81,17 @@ private slots:
         QVERIFY(!tickTimer(w)->isRunning());
     }
 
-    // Only an even channel leads a pair: an odd link toggle skips nothing.
-    void oddLinkToggleSkipsNothing()
+    // Only an even channel leads a pair: an odd channel's link, which only a
+    // setup file gives, skips nothing.
+    void oddChannelLinkSkipsNothing()
     {
         WindowFixture f;
         MainWindow &w = f.start();
         servoSlider(w, 1)->moveByUser(129);
         servoSlider(w, 2)->moveByUser(129);
-        linkToggle(w, 1)->setOn(true);
+        PanelSetup links;
+        links.link[1] = true;
+        channels(w).applyLinks(links);
         f.link.clear();
 
         gradualMove(w).setStartPose(filledPose(127));

@@ -125,8 +125,11 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        linkToggle(w, 0)->setOn(true);
-        linkToggle(w, 15)->setOn(true);
+        // The odd channel's link only a setup file gives.
+        PanelSetup links;
+        links.link[0] = true;
+        links.link[15] = true;
+        channels(w).applyLinks(links);
         f.link.clear();
         servoSlider(w, 1)->setPosition(90);
         channels(w).sendPosition(1);

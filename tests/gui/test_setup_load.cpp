@@ -55,6 +55,7 @@ private slots:
         open(f, path);
 
         QCOMPARE(f.link.wire(), FixtureSends);
+        const PanelSetup links = takenLinks(w);
         for (int i = 0; i < 16; ++i) {
             QCOMPARE(servoSlider(w, i)->position(), panel.positions[i]);
             QCOMPARE(servoOnToggle(w, i)->isOn(), panel.on[i]);
@@ -62,8 +63,12 @@ private slots:
             QCOMPARE(upperLimitBar(w, i)->value(), int(panel.upper[i]));
             QCOMPARE(servoSlider(w, i)->minimum(), int(panel.lower[i]));
             QCOMPARE(servoSlider(w, i)->maximum(), int(panel.upper[i]));
-            QCOMPARE(linkToggle(w, i)->isOn(), panel.link[i]);
-            QCOMPARE(invertToggle(w, i)->isOn(), panel.invert[i]);
+            QCOMPARE(links.link[i], panel.link[i]);
+            QCOMPARE(links.invert[i], panel.invert[i]);
+            if (i % 2 == 0) {
+                QCOMPARE(linkToggle(w, i)->isOn(), panel.link[i]);
+                QCOMPARE(invertToggle(w, i)->isOn(), panel.invert[i]);
+            }
             QCOMPARE(servoNameBox(w, i)->text(), QString::fromLatin1(panel.servoNames[i]));
             // Shown from its start, not scrolled to its filling blanks.
             QCOMPARE(servoNameBox(w, i)->cursorPosition(), 0);
@@ -71,7 +76,7 @@ private slots:
         QCOMPARE(servoNameBox(w, 0)->text(), QStringLiteral("Servo 0 "));
         QCOMPARE(servoNameBox(w, 3)->text(), QStringLiteral("Hombro\u00E9 "));
         for (int m = 0; m < 20; ++m) {
-            QCOMPARE(memoryNameBox(w, m)->text(), QString::fromLatin1(panel.memoNames[m]));
+            QCOMPARE(memoryNameBox(w, m)->text(), QString::fromLatin1(panel.memoryNames[m]));
             QCOMPARE(memoryNameBox(w, m)->cursorPosition(), 0);
             for (int s = 0; s < 16; ++s)
                 QCOMPARE(poseMemories(w).memories()[m][s], panel.memories[m][s]);
@@ -114,9 +119,14 @@ private slots:
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("round.pm2")});
         setupDocument(w).saveSetup();
 
+        PanelSetup unlinked = takenLinks(w);
         for (int i = 0; i < 16; ++i) {
-            linkToggle(w, i)->setOn(false);
-            invertToggle(w, i)->setOn(!invertToggle(w, i)->isOn());
+            unlinked.link[i] = false;
+            unlinked.invert[i] = !unlinked.invert[i];
+        }
+        // The odd channels' links are given only by a setup file.
+        channels(w).applyLinks(unlinked);
+        for (int i = 0; i < 16; ++i) {
             servoOnToggle(w, i)->setOn(!servoOnToggle(w, i)->isOn());
             lowerLimitBar(w, i)->setValue(1);
             upperLimitBar(w, i)->setValue(254);

@@ -37,13 +37,16 @@ void showOnPanel(MainWindow &w, const FixturePanel &p)
         lowerLimitBar(w, i)->setValue(p.lower[i]);
         servoSlider(w, i)->setPosition(p.positions[i]);
         servoOnToggle(w, i)->setOn(p.on[i]);
-        linkToggle(w, i)->setOn(p.link[i]);
-        invertToggle(w, i)->setOn(p.invert[i]);
         if (!servoTexts[i].isEmpty())
             servoNameBox(w, i)->setText(servoTexts[i]);
         oldValueLabel(w, i)->setText(labelTexts[i]);
         currentValueLabel(w, i)->setText(labelTexts[i]);
     }
+    // The odd channels' links are given only by a setup file.
+    PanelSetup links;
+    links.link = p.link;
+    links.invert = p.invert;
+    channels(w).applyLinks(links);
     memoryNameBox(w, 4)->setText(QStringLiteral("Wave hello"));
     memoryNameBox(w, 19)->setText(QStringLiteral("A very long memory name"));
 }

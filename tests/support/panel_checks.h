@@ -37,10 +37,11 @@ struct PanelPicture {
 
     explicit PanelPicture(const MainWindow &w) : memories(poseMemories(w).memories()), program(programEditor(w)->text())
     {
+        const PanelSetup links = takenLinks(w);
         for (int i = 0; i < 16; ++i) {
             positions << servoSlider(w, i)->position();
             limits << lowerLimitBar(w, i)->value() << upperLimitBar(w, i)->value();
-            toggles << servoOnToggle(w, i)->isOn() << linkToggle(w, i)->isOn() << invertToggle(w, i)->isOn();
+            toggles << servoOnToggle(w, i)->isOn() << links.link[i] << links.invert[i];
             texts << servoNameBox(w, i)->text() << oldValueLabel(w, i)->text() << currentValueLabel(w, i)->text();
         }
         for (int m = 0; m < 20; ++m)

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "core/setup_file.h"
 #include "core/timing.h"
 #include "editor/edit_page.h"
 #include "editor/gradual_move.h"
@@ -82,6 +83,15 @@ inline ProgramDocument &programDocument(const QWidget &w) { return concern<Progr
 inline InsertTools &insertTools(const QWidget &w) { return concern<InsertTools>(w); }
 inline ProgramPlayer &player(const QWidget &w) { return concern<ProgramPlayer>(w); }
 inline SetupDocument &setupDocument(const QWidget &w) { return concern<SetupDocument>(w); }
+
+// Every channel's link and inversion as a save takes them: an even channel's
+// from its pair's toggles, an odd one's as a setup file gave them.
+inline PanelSetup takenLinks(const QWidget &w)
+{
+    PanelSetup links;
+    channels(w).takeLinks(links);
+    return links;
+}
 
 inline Pose filledPose(std::uint8_t position)
 {
