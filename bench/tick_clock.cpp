@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <sys/resource.h>
@@ -19,7 +18,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -27,6 +25,7 @@
 #include "platform/event_loop.h"
 #include "platform/serial_port_link.h"
 #include "platform/tick_timer.h"
+#include "machine_load.h"
 #include "real_window.h"
 #include "support/window_fixture.h"
 #include "thread_times.h"
@@ -292,9 +291,7 @@ int main(int argc, char **argv)
     // Each figure shows as soon as it is taken, also when the output is a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Jitter follows the machine's load more than anything in the program.
-    double load[1] = {0};
-    if (getloadavg(load, 1) == 1)
-        std::printf("load average (1 min): %.2f on %d cores\n", load[0], QThread::idealThreadCount());
+    bench::printMachineLoad();
     if (QCoreApplication::arguments().value(1) != QLatin1String("window")) {
         measurePeriod(10, 500);
         measurePeriod(20, 500);

@@ -12,6 +12,7 @@
 
 #include "support/window_parts.h"
 #include "platform/serial_port_link.h"
+#include "machine_load.h"
 #include "real_window.h"
 #include "support/pseudo_terminal.h"
 
@@ -109,6 +110,7 @@ int main(int argc, char *argv[])
 {
     bench::useOffscreenByDefault();
     QApplication app(argc, argv);
+    bench::printMachineLoad();
 
     bench::RealWindow<StampingLink> real;
     if (!real.start())
@@ -123,6 +125,8 @@ int main(int argc, char *argv[])
     ArrivalClock clock(pty, Paths * Messages);
     std::vector<Clock::time_point> sent(Paths * Messages);
     const int channel = 2;
+    // Looked up once: the look-up by name is the benchmark's work, not the program's.
+    ServoSlider *const slider = servoSlider(window, channel);
     std::size_t k = 0;
     std::vector<double> toLink;
     for (int n = 0; n < Messages; ++n) {
@@ -131,7 +135,7 @@ int main(int argc, char *argv[])
             const char plain[3] = {char(0xFF), char(channel), char(value)};
             sent[k] = Clock::now();
             if (path == SliderMove)
-                servoSlider(window, channel)->moveByUser(value);
+                slider->moveByUser(value);
             else if (path == LinkWrite)
                 link.write(MoveMessage(channel, value));
             else if (::write(pty.slave(), plain, 3) != 3)

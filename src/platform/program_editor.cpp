@@ -15,6 +15,7 @@
 
 #include "core/cp1252.h"
 #include "core/program_size.h"
+#include "platform/program_size_count.h"
 #include "platform/safe_file_write.h"
 
 #include <algorithm>
@@ -42,11 +43,6 @@ QString withLineFeeds(const QString &text)
     return plain;
 }
 
-ProgramSize savedSize(const QString &text)
-{
-    return savedProgramSize(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
-}
-
 // What a key would put into the text, by the editor's own rule: nothing for
 // a key that moves or deletes, nor for Ctrl or Ctrl+Shift with a key, which
 // is a command (Paste, Undo) even where the event carries the key's letter.
@@ -70,8 +66,10 @@ std::optional<QString> typedText(const QKeyEvent *event)
 
 } // namespace
 
-ProgramEditor::ProgramEditor(QWidget *parent) : QPlainTextEdit(parent)
+ProgramEditor::ProgramEditor(QWidget *parent) : QPlainTextEdit(parent), sizeCount_(*document())
 {
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { sizeCount_.countChange(position, added); });
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab moves on to the next control: a program never needs a tab character.
     setTabChangesFocus(true);
@@ -93,9 +91,15 @@ QString ProgramEditor::lineFeedText() const
 bool ProgramEditor::fitsInPlaceOfSelection(const QString &text) const
 {
     const QTextCursor cursor = textCursor();
-    QString after = lineFeedText();
-    after.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), withLineFeeds(text));
-    return fitsProgramFile(savedSize(after));
+    const QTextBlock first = document()->findBlock(cursor.selectionStart());
+    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    // The lines the selection touches, whole, as they would read with the text in its place.
+    QTextCursor lines(first);
+    lines.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    QString after = lines.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    after.replace(cursor.selectionStart() - first.position(), cursor.selectionEnd() - cursor.selectionStart(),
+                  withLineFeeds(text));
+    return fitsProgramFile(sizeCount_.sizeWithLinesReplaced(first.blockNumber(), last.blockNumber(), after));
 }
 
 void ProgramEditor::setText(const QString &text)

@@ -3,6 +3,8 @@
 // ends (each line end two characters), whatever the widget stores inside.
 #include <QPlainTextEdit>
 
+#include "platform/program_size_count.h"
+
 namespace pelmora {
 
 class ProgramEditor : public QPlainTextEdit {
@@ -58,6 +60,8 @@ private:
     QString lineFeedText() const;
     int toCrLf(int documentPosition) const;
     int toDocument(int crLfPosition) const;
+
+    ProgramSizeCount sizeCount_;
 };
 
 // While it lives, text carets stand still instead of blinking. A played

@@ -10,8 +10,8 @@ namespace pelmora {
 ServoSlider::ServoSlider(Qt::Orientation orientation, QWidget *parent) : QSlider(orientation, parent)
 {
     // Every move by the user (drag, click, key, wheel) is an action, raised
-    // with the new position in place but before the repaint, so the position
-    // reaches the wire first.
+    // with the new position in place but before the widget's own bookkeeping
+    // and repaint, so the position reaches the wire first.
     connect(this, &QAbstractSlider::actionTriggered, this, &ServoSlider::raiseUserChange);
     // A drag step that arrives while the handler of an earlier step yields
     // comes inside that step's action, where the slider raises no second
@@ -29,11 +29,21 @@ void ServoSlider::raiseUserChange()
     if (sliderPosition() == value_)
         return;
     value_ = sliderPosition();
-    // The slider stores a new position only once its action is done, and a
-    // key or wheel step counts from the stored one. A step handled while the
-    // handler below yields would land where the knob already is, and be lost.
-    QAbstractSlider::setValue(sliderPosition());
+    const QScopedValueRollback raising(raisingUserChange_, true);
     emit userChanged();
+}
+
+// The slider stores a new position as its value only once its action is
+// done, and a key, wheel or repeat step counts from the stored value. A step
+// that arrives while the handler of the move before yields would land where
+// the knob already is, and be lost; so the value catches up with the knob
+// first. Doing it here rather than ahead of the move keeps the value change
+// (its repaint, accessibility and signal) off the move's road to the wire.
+bool ServoSlider::event(QEvent *event)
+{
+    if (raisingUserChange_)
+        QAbstractSlider::setValue(sliderPosition());
+    return QSlider::event(event);
 }
 
 void ServoSlider::setPosition(double value)

@@ -28,6 +28,7 @@ signals:
     void userChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -38,6 +39,7 @@ private:
 
     double value_ = 0;
     bool settingFromCode_ = false;
+    bool raisingUserChange_ = false;
     bool pressing_ = false;
     std::unique_ptr<QMouseEvent> heldBackRelease_;
 };

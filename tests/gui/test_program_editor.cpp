@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/program_editor.h"
 #include "support/large_programs.h"
@@ -44,6 +45,50 @@ struct EditorAt {
     }
     ProgramEditor editor;
 };
+
+// A program with characters of every UTF-8 length, one beyond 16 bits.
+const QString Accented = QStringLiteral("'Caf\u00e9 \u20ac\r\n003,127\r\n' \U0001F600 note\r\nlast");
+
+// What a user does to a program, the way the user does it.
+using Edit = std::function<void(ProgramEditor &)>;
+
+// Selects a stretch (counted in the CR LF text) and presses the keys there.
+Edit keysAt(int start, int length, const QKeySequence &keys)
+{
+    return [=](ProgramEditor &editor) {
+        editor.setSelectionStart(start < 0 ? int(editor.text().size()) : start);
+        editor.setSelectionLength(length);
+        QTest::keySequence(&editor, keys);
+    };
+}
+
+// An input method's text, committed at the position.
+Edit committedAt(int start, const QString &text)
+{
+    return [=](ProgramEditor &editor) {
+        editor.setSelectionStart(start);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(&editor, &commit);
+    };
+}
+
+Edit fileOpened(const QString &text)
+{
+    return [=](ProgramEditor &editor) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("program.txt"));
+        writeAll(path, text.toUtf8());
+        QString error;
+        QVERIFY(editor.loadFile(path, &error));
+    };
+}
+
+// Whether the program, measured whole, would fit with the selection replaced.
+bool fitsMeasuredWhole(const ProgramEditor &editor, const QString &replacement)
+{
+    return fitsProgramFile(savedSize(editor.text().replace(editor.selectionStart(), editor.selectionLength(), replacement)));
+}
 
 } // namespace
 
@@ -248,6 +293,53 @@ private slots:
                                          .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         QVERIFY(at.editor.text() == (takes ? saved : text));
         QCOMPARE(refused.size(), takes ? 0 : 1);
+    }
+
+    // After any edit, a replacement of the selection has exactly the room
+    // that the text, measured whole, leaves it: to the byte and to the line.
+    void roomFollowsEveryEdit_data()
+    {
+        QTest::addColumn<QList<Edit>>("edits");
+        const Edit accents = committedAt(3, QStringLiteral("\u00e9\u20ac\U0001F600"));
+        const Edit overThreeLines = keysAt(2, 22, QKeySequence(Qt::Key_Z));
+        const Edit undo = keysAt(-1, 0, QKeySequence::Undo);
+        QTest::newRow("as set") << QList<Edit>{};
+        QTest::newRow("accents from an input method") << QList{accents};
+        QTest::newRow("Return inside a line, BackSpace joining lines")
+            << QList{keysAt(4, 0, QKeySequence(Qt::Key_Return)), keysAt(9, 0, QKeySequence(Qt::Key_Backspace))};
+        QTest::newRow("Delete joining lines") << QList{keysAt(7, 0, QKeySequence(Qt::Key_Delete))};
+        QTest::newRow("a letter over three lines") << QList{overThreeLines};
+        QTest::newRow("that undone") << QList{overThreeLines, undo};
+        QTest::newRow("undone and redone") << QList{overThreeLines, undo, keysAt(-1, 0, QKeySequence::Redo)};
+        QTest::newRow("two lines cut, pasted twice at the end")
+            << QList{keysAt(0, 18, QKeySequence::Cut), keysAt(-1, 0, QKeySequence::Paste),
+                     keysAt(-1, 0, QKeySequence::Paste)};
+        QTest::newRow("accents, then all typed over")
+            << QList{accents, keysAt(0, 0, QKeySequence::SelectAll), keysAt(-1, 0, QKeySequence(Qt::Key_Z))};
+        QTest::newRow("accents, then a file opened")
+            << QList{accents, fileOpened(Accented + QStringLiteral("\r\n\u00e9"))};
+    }
+
+    void roomFollowsEveryEdit()
+    {
+        QFETCH(QList<Edit>, edits);
+        EditorAt at(Accented, -1, 0);
+        for (const Edit &edit : edits)
+            edit(at.editor);
+
+        for (const auto &[start, length] : {std::pair{int(at.editor.text().size()), 0}, std::pair{2, 9}}) {
+            at.editor.setSelectionStart(start);
+            at.editor.setSelectionLength(length);
+            const ProgramSize without = savedSize(at.editor.text().remove(start, length));
+            const qsizetype bytesLeft = qsizetype(LargestProgramBytes - without.bytes);
+            QVERIFY(at.editor.fitsInPlaceOfSelection(QString(bytesLeft, QLatin1Char('x'))));
+            QVERIFY(!at.editor.fitsInPlaceOfSelection(QString(bytesLeft + 1, QLatin1Char('x'))));
+            const qsizetype linesLeft = qsizetype(MostProgramLines - without.lines);
+            for (const qsizetype lineEnds : {linesLeft - 1, linesLeft, linesLeft + 1}) {
+                const QString lines = QStringLiteral("\r\n").repeated(lineEnds);
+                QCOMPARE(at.editor.fitsInPlaceOfSelection(lines), fitsMeasuredWhole(at.editor, lines));
+            }
+        }
     }
 
     // A file is measured as it will be saved: line ends grow to CR LF and
