@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "platform/pictures.h"
 #include "platform/twips.h"
@@ -60,9 +61,10 @@ void SaveChangesPrompt::answerYes()
     // answer meanwhile would start a second save or close the prompt under it.
     yesButton->setEnabled(false);
     noButton->setEnabled(false);
-    saving_ = true;
-    answer_ = save_() ? SaveAnswer::Saved : SaveAnswer::SaveFailed;
-    saving_ = false;
+    {
+        const QScopedValueRollback saving(saving_, true);
+        answer_ = save_() ? SaveAnswer::Saved : SaveAnswer::SaveFailed;
+    }
     accept();
 }
 

@@ -244,9 +244,8 @@ bool ProgramEditor::loadFile(const QString &path, QString *error)
     const QByteArray bytes = file.read(LargestProgramBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());
-    const qint64 megabytes = LargestProgramMegabytes;
     if (bytes.size() > LargestProgramBytes)
-        return refuse(tr("The file is larger than %1 MB.").arg(megabytes));
+        return refuse(tr("The file is larger than %1 MB.").arg(LargestProgramMegabytes));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
@@ -258,7 +257,7 @@ bool ProgramEditor::loadFile(const QString &path, QString *error)
     if (size.lines > MostProgramLines)
         return refuse(tr("The file has more than %1 lines.").arg(MostProgramLines));
     if (size.bytes > LargestProgramBytes)
-        return refuse(tr("The file is larger than %1 MB once saved with UTF-8 text and CR LF line ends.").arg(megabytes));
+        return refuse(tr("The file is larger than %1 MB once saved with UTF-8 text and CR LF line ends.").arg(LargestProgramMegabytes));
     setPlainText(text);
     return true;
 }
