@@ -1,11 +1,10 @@
 #include "platform/safe_file_write.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -21,6 +20,7 @@ FileCalls calls{
     [](int fd, const void *data, size_t size) { return ::write(fd, data, size); },
     [](int fd) { return ::fsync(fd); },
     [](int fd) { return ::close(fd); },
+    [](const char *path, int mode) { return ::access(path, mode); },
 };
 
 // The tail of a large old file passes through in pieces of this size, so a
@@ -78,15 +78,41 @@ QString syncAndClose(int fd)
     return syncRefused.isEmpty() ? closeRefused : syncRefused;
 }
 
-// Opened under a name no other file has, so that it never takes over one.
-// Returns -1 with errno set when the folder takes no new file.
-int createBeside(const QString &path, QByteArray *created)
+// The longest name the folder takes, in bytes.
+qsizetype longestName(const QByteArray &folder)
 {
-    const QFileInfo target(path);
+    const long longest = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
+    return longest > 0 ? qsizetype(longest) : qsizetype(NAME_MAX);
+}
+
+// The start of a name in at most the given bytes, cut between two UTF-8
+// characters rather than inside one, so that a file manager that shows the
+// file in passing shows no broken character.
+QByteArray startOfName(const QByteArray &name, qsizetype most)
+{
+    if (name.size() <= most)
+        return name;
+    constexpr int LongestTail = 3;
+    qsizetype end = most;
+    for (int back = 0; back < LongestTail && end > 0 && (uchar(name.at(end)) & 0xC0) == 0x80; ++back)
+        --end;
+    return name.left(end);
+}
+
+// Opened under a name no other file has, so that it never takes over one,
+// in the target's folder so that a rename can put it in the target's place.
+// A target whose name fills the folder's bound lends only its start: the
+// dots and the random digits must fit too. Returns -1 with errno set when
+// the folder takes no new file.
+int createBeside(const QByteArray &target, QByteArray *created)
+{
+    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+    constexpr qsizetype Added = 1 + 1 + 8;
+    const QByteArray name =
+        startOfName(target.mid(folder.size()), std::max<qsizetype>(longestName(folder) - Added, 0));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2").arg(target.fileName()).arg(
-            QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        *created = QFile::encodeName(target.dir().filePath(name));
+        const QByteArray digits = QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+        *created = folder + '.' + name + '.' + digits;
         const int fd = calls.open(created->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -132,22 +158,28 @@ QString writeInPlace(int fd, QByteArrayView contents, OldTail tail)
 // files open) would refuse them in place too.
 bool folderRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-// The system's own bound on a chain of links, beyond which it reports a loop.
+// The system's own bound on a chain of links: it follows this many, and
+// reports a loop at one more.
 constexpr int MaxLinkHops = 40;
 
 // A link stays a link: the file it leads to is the one written, made anew
 // when the link leads nowhere yet. Follows the chain to its last name, or
 // returns an empty name with errno set when the chain loops or a link
-// cannot be read.
+// cannot be read. The name stays the link's own bytes, which need not be
+// text in any encoding.
 QByteArray followLinks(const QByteArray &path)
 {
     QByteArray name = path;
-    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+    for (int hop = 0;; ++hop) {
         struct stat status {};
         if (::lstat(name.constData(), &status) != 0)
             return errno == ENOENT ? name : QByteArray();
         if (!S_ISLNK(status.st_mode))
             return name;
+        if (hop == MaxLinkHops) {
+            errno = ELOOP;
+            return {};
+        }
         QByteArray leadsTo(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = ::readlink(name.constData(), leadsTo.data(), size_t(leadsTo.size()));
         if (length < 0)
@@ -156,41 +188,51 @@ QByteArray followLinks(const QByteArray &path)
         const qsizetype slash = name.lastIndexOf('/');
         name = leadsTo.startsWith('/') || slash < 0 ? leadsTo : name.left(slash + 1) + leadsTo;
     }
-    errno = ELOOP;
-    return {};
 }
 
 // Empty when every byte is in place; otherwise why not.
 QString saveFile(const QString &path, QByteArrayView contents, OldTail tail)
 {
-    const QByteArray targetName = followLinks(QFile::encodeName(path));
-    if (targetName.isEmpty())
+    // Every check and every call below names the target by these bytes: a
+    // name decoded to text and back may no longer be the file the rename
+    // replaces.
+    const QByteArray target = followLinks(QFile::encodeName(path));
+    if (target.isEmpty())
         return systemError(errno);
-    const QFileInfo target(QFile::decodeName(targetName));
-    if (target.exists() && !target.isFile())
+    struct stat status {};
+    const bool exists = ::stat(target.constData(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode))
         return tr("Not a regular file");
-    if (target.exists() && !target.isWritable())
+    if (exists && calls.access(target.constData(), W_OK) != 0)
         return tr("The file is write-protected");
 
-    QFile old(QFile::decodeName(targetName));
-    const bool keepTail = tail == OldTail::Kept && target.size() > contents.size();
-    if (keepTail && (!old.open(QIODevice::ReadOnly) || !old.seek(contents.size())))
-        return old.errorString();
+    QFile old;
+    const bool keepTail = exists && tail == OldTail::Kept && status.st_size > contents.size();
+    if (keepTail) {
+        const int oldFd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+        if (oldFd < 0)
+            return systemError(errno);
+        if (!old.open(oldFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(oldFd);
+            return old.errorString();
+        }
+        if (!old.seek(contents.size()))
+            return old.errorString();
+    }
 
     QByteArray created;
-    const int fd = createBeside(old.fileName(), &created);
+    const int fd = createBeside(target, &created);
     if (fd < 0) {
         const int refused = errno;
-        if (!target.exists() || !folderRefusesNewFiles(refused))
+        if (!exists || !folderRefusesNewFiles(refused))
             return systemError(refused);
-        const int inPlace = calls.open(targetName.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
+        const int inPlace = calls.open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
         return inPlace < 0 ? systemError(refused) : writeInPlace(inPlace, contents, tail);
     }
     // The new file takes the old one's place, and its permissions with it.
-    struct stat oldStatus {};
-    if (target.exists() && ::stat(targetName.constData(), &oldStatus) == 0)
-        ::fchmod(fd, oldStatus.st_mode & 07777);
-    return replaceByRename(fd, created, targetName, contents, keepTail ? &old : nullptr);
+    if (exists)
+        ::fchmod(fd, status.st_mode & 07777);
+    return replaceByRename(fd, created, target, contents, keepTail ? &old : nullptr);
 }
 
 } // namespace

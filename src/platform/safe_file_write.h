@@ -25,12 +25,14 @@ bool writeFileSafely(const QString &path, QByteArrayView contents, OldTail tail,
 
 // The system calls a save makes on the files it writes, in one place so that
 // a test can stand in a disk that refuses a sync or a close, which no local
-// disk can be made to do.
+// disk can be made to do, or a write-protected file, which the superuser
+// may write.
 struct FileCalls {
     int (*open)(const char *path, int flags, mode_t mode);
     ssize_t (*write)(int fd, const void *data, size_t size);
     int (*sync)(int fd);
     int (*close)(int fd);
+    int (*access)(const char *path, int mode);
 };
 
 // For tests only: every save goes through these calls from now on. Returns

@@ -2,8 +2,13 @@
 // that takes a few bytes at a time, and a folder that takes no new file.
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/safe_file_write.h"
 #include "setup_fixture.h"
@@ -13,6 +18,15 @@ using namespace pelmora;
 using namespace pelmora::testing;
 
 Q_DECLARE_METATYPE(pelmora::OldTail)
+
+namespace {
+
+// What stands where a chain of links ends, before the save.
+enum class Stands { Nothing, File, WriteProtectedFile, Pipe };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Stands)
 
 namespace {
 
@@ -54,6 +68,90 @@ struct Folder {
         return status;
     }
 };
+
+// The old file a chain of links leads to: 2,000 bytes, readable and
+// writable by its owner alone.
+const QByteArray OldBytes = bytesOf(2000, 'a');
+constexpr mode_t OldMode = 0600;
+
+// Names by their bytes, as the system takes them: not every name is text.
+// A pipe reads as empty rather than waiting for a writer.
+QByteArray bytesAt(const QByteArray &path)
+{
+    QFile file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {};
+    return file.readAll();
+}
+
+struct stat statusOf(const QByteArray &path)
+{
+    struct stat status {};
+    ::lstat(path.constData(), &status);
+    return status;
+}
+
+// Every name under a folder, in its subfolders too, without following links.
+QByteArrayList entriesUnder(const QByteArray &folder, const QByteArray &prefix = {})
+{
+    QByteArrayList entries;
+    DIR *const dir = ::opendir(folder.constData());
+    if (!dir)
+        return entries;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        entries.append(prefix + name);
+        if (S_ISDIR(statusOf(folder + '/' + name).st_mode))
+            entries += entriesUnder(folder + '/' + name, prefix + name + '/');
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A temporary folder whose names need not be text. QTemporaryDir removes
+// only the names it can decode, so everything in it is removed by its bytes
+// first.
+struct FolderOfNames {
+    QTemporaryDir dir;
+    QByteArray root = QFile::encodeName(dir.path()) + '/';
+
+    FolderOfNames() = default;
+    FolderOfNames(const FolderOfNames &) = delete;
+    FolderOfNames &operator=(const FolderOfNames &) = delete;
+    ~FolderOfNames()
+    {
+        constexpr int OpenFolders = 16;
+        ::nftw(
+            root.constData(),
+            [](const char *path, const struct stat *, int, FTW *walk) { return walk->level > 0 ? ::remove(path) : 0; },
+            OpenFolders, FTW_DEPTH | FTW_PHYS);
+    }
+};
+
+// "link.txt" leading to the end through the given number of links in all.
+QByteArrayList chainOf(int links, const QByteArray &end)
+{
+    QByteArrayList made;
+    QByteArray from = "link.txt";
+    for (int hop = 1; hop < links; ++hop) {
+        const QByteArray next = "hop" + QByteArray::number(hop);
+        made.append(from + '>' + next);
+        from = next;
+    }
+    made.append(from + '>' + end);
+    return made;
+}
+
+// The errors a file system gives for a name it does not take: the row then
+// cannot be shown here.
+bool nameRefused(int error)
+{
+    return error == EILSEQ || error == ENAMETOOLONG || error == EINVAL || error == EPERM || error == EOPNOTSUPP;
+}
 
 } // namespace
 
@@ -151,53 +249,145 @@ private slots:
         QCOMPARE(folder.files().size(), 2);
     }
 
-    // A link that leads nowhere yet, directly, through another link or by a
-    // relative name, gets its file made where it leads, and stays a link; a
-    // loop of links, or a link into a folder that does not exist, fails and
-    // changes nothing.
-    void linkLeadingNowhere_data()
+    // A save through links writes where the chain ends, made there when
+    // nothing is there yet, and leaves every link a link; an old file keeps
+    // its mode and, where asked, its tail. A name the chain ends at is taken
+    // as its bytes, text or not, up to the longest a folder takes, and a
+    // chain is followed as far as the system follows one. What the system
+    // would refuse (a loop, a folder that does not exist, a chain longer
+    // than it follows) fails and changes nothing; so does a pipe or a
+    // write-protected file at the end. Both kinds of save, the one that
+    // keeps a longer old file's tail and the one that drops it, go through
+    // here.
+    void saveThroughLinks_data()
     {
-        QTest::addColumn<QStringList>("links");
-        QTest::addColumn<QString>("leadsTo");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("dangling") << QStringList{"link.txt>new.txt"} << "new.txt" << true;
-        QTest::newRow("dangling, absolute") << QStringList{"link.txt>/new.txt"} << "new.txt" << true;
-        QTest::newRow("dangling, through a link") << QStringList{"link.txt>hop.txt", "hop.txt>sub/new.txt"}
-                                                  << "sub/new.txt" << true;
-        QTest::newRow("into a missing folder") << QStringList{"link.txt>gone/new.txt"} << "" << false;
-        QTest::newRow("loop") << QStringList{"link.txt>hop.txt", "hop.txt>link.txt"} << "" << false;
-        QTest::newRow("to itself") << QStringList{"link.txt>link.txt"} << "" << false;
+        QTest::addColumn<QByteArrayList>("links");
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<Stands>("stands");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<OldTail>("tail");
+        const QString loop = qt_error_string(ELOOP);
+        const QString pipe = QStringLiteral("Not a regular file");
+        const QString protectedFile = QStringLiteral("The file is write-protected");
+        const QByteArray notText = "caf\xe9";
+        const QByteArray longest = QByteArray(251, 'n') + ".txt";
+        const QByteArray longestNotText = QByteArray(251, '\xe9') + ".txt";
+        const QByteArray twoByteCharacters = QString(125, QChar(0xE9)).toUtf8() + "x.txt";
+        struct Row {
+            const char *name;
+            QByteArrayList links;
+            QByteArray folder;
+            QByteArray target;
+            Stands stands;
+            QString error;
+        };
+        const Row rows[] = {
+            {"dangling", chainOf(1, "new.txt"), "", "new.txt", Stands::Nothing, ""},
+            {"dangling, absolute", {"link.txt>/new.txt"}, "", "new.txt", Stands::Nothing, ""},
+            {"dangling, through a link", {"link.txt>hop.txt", "hop.txt>sub/new.txt"}, "", "sub/new.txt", Stands::Nothing, ""},
+            {"into a missing folder", chainOf(1, "gone/new.txt"), "", "", Stands::Nothing, qt_error_string(ENOENT)},
+            {"loop", {"link.txt>hop.txt", "hop.txt>link.txt"}, "", "", Stands::Nothing, loop},
+            {"to itself", {"link.txt>link.txt"}, "", "", Stands::Nothing, loop},
+            {"to a file", chainOf(1, "walk.txt"), "", "walk.txt", Stands::File, ""},
+            {"to a file whose name is not UTF-8", chainOf(1, notText + ".txt"), "", notText + ".txt", Stands::File, ""},
+            {"to a pipe whose name is not UTF-8", chainOf(1, notText + ".txt"), "", notText + ".txt", Stands::Pipe, pipe},
+            {"to a write-protected file whose name is not UTF-8", chainOf(1, notText + ".txt"), "", notText + ".txt",
+             Stands::WriteProtectedFile, protectedFile},
+            {"into a folder whose name is not UTF-8", chainOf(1, notText + "/new.txt"), notText, notText + "/new.txt",
+             Stands::Nothing, ""},
+            {"through links whose names are not UTF-8, by relative names",
+             {"link.txt>" + notText + "/hop" + notText, notText + "/hop" + notText + ">../walk" + notText},
+             notText, "walk" + notText, Stands::File, ""},
+            {"39 links to a file", chainOf(39, "walk.txt"), "", "walk.txt", Stands::File, ""},
+            {"40 links to a file", chainOf(40, "walk.txt"), "", "walk.txt", Stands::File, ""},
+            {"41 links to a file", chainOf(41, "walk.txt"), "", "walk.txt", Stands::File, loop},
+            {"40 links leading nowhere", chainOf(40, "new.txt"), "", "new.txt", Stands::Nothing, ""},
+            {"41 links leading nowhere", chainOf(41, "new.txt"), "", "", Stands::Nothing, loop},
+            {"to a new file with a 255-byte name", chainOf(1, longest), "", longest, Stands::Nothing, ""},
+            {"to a file with a 255-byte name", chainOf(1, longest), "", longest, Stands::File, ""},
+            {"to a file with a 255-byte name that is not UTF-8", chainOf(1, longestNotText), "", longestNotText,
+             Stands::File, ""},
+            {"a new file with a 246-byte name, no link", {}, "", QByteArray(242, 'n') + ".txt", Stands::Nothing, ""},
+            {"a file with a 255-byte name of two-byte characters, no link", {}, "", twoByteCharacters, Stands::File, ""},
+        };
+        for (const Row &row : rows) {
+            for (const OldTail tail : {OldTail::Dropped, OldTail::Kept}) {
+                const QByteArray name =
+                    QByteArray(row.name) + (tail == OldTail::Kept ? ", old tail kept" : ", old tail dropped");
+                QTest::newRow(name.constData()) << row.links << row.folder << row.target << row.stands << row.error << tail;
+            }
+        }
     }
 
-    void linkLeadingNowhere()
+    void saveThroughLinks()
     {
-        QFETCH(QStringList, links);
-        QFETCH(QString, leadsTo);
-        QFETCH(bool, written);
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-        for (const QString &link : links) {
-            const QStringList ends = link.split(QLatin1Char('>'));
+        QFETCH(QByteArrayList, links);
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, target);
+        QFETCH(Stands, stands);
+        QFETCH(QString, error);
+        QFETCH(OldTail, tail);
+        const FolderOfNames names;
+        const QByteArray &root = names.root;
+        FailingDisk disk;
+        int refused = ::mkdir((root + "sub").constData(), 0755);
+        if (refused == 0 && !folder.isEmpty())
+            refused = ::mkdir((root + folder).constData(), 0755);
+        for (const QByteArray &link : links) {
+            if (refused != 0)
+                break;
+            const qsizetype split = link.indexOf('>');
             // "/name" stands for the name inside the test's folder, by its absolute path.
-            const QString target = ends[1].startsWith(QLatin1Char('/')) ? dir.path() + ends[1] : ends[1];
-            QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(ends[0])).constData()), 0);
+            const QByteArray leadsTo = link.at(split + 1) == '/' ? root + link.mid(split + 2) : link.mid(split + 1);
+            refused = ::symlink(leadsTo.constData(), (root + link.left(split)).constData());
         }
-        const auto entries = [&dir] {
-            return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        };
-        const QStringList before = entries();
-        QString error;
-
-        QCOMPARE(writeFileSafely(dir.filePath(QStringLiteral("link.txt")), "new", OldTail::Dropped, &error), written);
-
-        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link.txt"))).isSymLink());
-        if (written) {
-            QCOMPARE(readAll(dir.filePath(leadsTo)), QByteArray("new"));
-            QCOMPARE(readAll(dir.filePath(QStringLiteral("link.txt"))), QByteArray("new"));
-        } else {
-            QVERIFY(!error.isEmpty());
-            QCOMPARE(entries(), before);
+        if (refused == 0 && stands == Stands::Pipe)
+            refused = ::mkfifo((root + target).constData(), 0644);
+        if (refused == 0 && (stands == Stands::File || stands == Stands::WriteProtectedFile)) {
+            const int fd = ::open((root + target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, OldMode);
+            refused = fd < 0 ? -1 : 0;
+            if (fd >= 0) {
+                QCOMPARE(::write(fd, OldBytes.constData(), size_t(OldBytes.size())), ssize_t(OldBytes.size()));
+                QCOMPARE(::close(fd), 0);
+            }
         }
+        if (refused == 0 && stands == Stands::WriteProtectedFile)
+            QVERIFY(writeProtect(root + target, disk));
+        if (refused != 0 && nameRefused(errno))
+            QSKIP(qPrintable(QStringLiteral("The file system here refuses the names this case needs: ") + qt_error_string(errno)));
+        QCOMPARE(refused, 0);
+        const QByteArray saveTo = root + (links.isEmpty() ? target : QByteArray("link.txt"));
+        const QByteArrayList before = entriesUnder(root);
+        const struct stat old = statusOf(root + target);
+        const QByteArray contents = bytesOf(1314, 'A');
+
+        QString why;
+        QCOMPARE(writeFileSafely(QFile::decodeName(saveTo), contents, tail, &why), error.isEmpty());
+
+        QCOMPARE(why, error);
+        for (const QByteArray &link : links)
+            QVERIFY2(S_ISLNK(statusOf(root + link.left(link.indexOf('>'))).st_mode), link.constData());
+        const bool oldFile = stands == Stands::File || stands == Stands::WriteProtectedFile;
+        const QByteArray oldBytes = oldFile ? OldBytes : QByteArray();
+        if (!error.isEmpty()) {
+            QCOMPARE(entriesUnder(root), before);
+            if (!target.isEmpty()) {
+                QVERIFY(bytesAt(root + target) == oldBytes);
+                QCOMPARE(statusOf(root + target).st_mode, old.st_mode);
+            }
+            return;
+        }
+        QByteArrayList after = before;
+        if (stands == Stands::Nothing) {
+            after.append(target);
+            std::sort(after.begin(), after.end());
+        }
+        QCOMPARE(entriesUnder(root), after);
+        QVERIFY(bytesAt(root + target) == saved(contents, oldBytes, tail));
+        QVERIFY(bytesAt(saveTo) == saved(contents, oldBytes, tail));
+        if (stands == Stands::File)
+            QCOMPARE(statusOf(root + target).st_mode & 07777, OldMode);
     }
 
     // A folder that takes no new file: a writable file there is written in

@@ -1,9 +1,10 @@
 #pragma once
 // A disk that refuses the chosen calls of a save while a FailingDisk lives:
 // a sync or a close refused by a full network share after it took every
-// write, a folder that takes no new file even from the superuser, a device
-// that takes a few bytes at a time and is interrupted in between. The
-// system's calls are put back when it ends.
+// write, a folder that takes no new file even from the superuser, a file
+// the superuser too finds write-protected, a device that takes a few bytes
+// at a time and is interrupted in between. The system's calls are put back
+// when it ends.
 #include <QFile>
 #include <QString>
 #include <algorithm>
@@ -19,12 +20,12 @@ namespace pelmora::testing {
 
 class FailingDisk {
 public:
-    enum Call { None = -1, CreateBeside, Write, Sync, Close };
+    enum Call { None = -1, CreateBeside, Write, Sync, Close, WriteCheck };
 
     // Given a call, the disk is full at it: every such call fails.
     explicit FailingDisk(Call fullAt = None)
     {
-        system_ = useFileCallsForTests(FileCalls{&open, &write, &sync, &close});
+        system_ = useFileCallsForTests(FileCalls{&open, &write, &sync, &close, &access});
         refusals_ = {};
         mostPerWrite_ = 0;
         interrupted_ = false;
@@ -66,6 +67,10 @@ private:
         return system_.write(fd, data, std::min(size, mostPerWrite_));
     }
     static int sync(int fd) { return refusals_[Sync] ? fail(Sync) : system_.sync(fd); }
+    static int access(const char *path, int mode)
+    {
+        return (mode & W_OK) && refusals_[WriteCheck] ? fail(WriteCheck) : system_.access(path, mode);
+    }
     // The descriptor is released even when the close is refused, as the
     // system releases it.
     static int close(int fd)
@@ -75,7 +80,7 @@ private:
     }
 
     inline static FileCalls system_{};
-    inline static std::array<int, 4> refusals_{};
+    inline static std::array<int, 5> refusals_{};
     inline static size_t mostPerWrite_ = 0;
     inline static bool interrupted_ = false;
 };
@@ -98,5 +103,15 @@ public:
 private:
     QByteArray path_;
 };
+
+// Takes a file's write permission away. The superuser may write the file
+// all the same, so for it the disk refuses the write as it refuses a user.
+// The name is bytes: it need not be text.
+inline bool writeProtect(const QByteArray &path, FailingDisk &disk)
+{
+    if (::geteuid() == 0)
+        disk.refuse(FailingDisk::WriteCheck, EACCES);
+    return ::chmod(path.constData(), 0444) == 0;
+}
 
 } // namespace pelmora::testing
