@@ -17,7 +17,9 @@ enum class OldTail { Dropped, Kept };
 // Refuses a path that names something other than a regular file (a folder,
 // a pipe, a device) or a write-protected file. Returns false and says why.
 // A symbolic link stays in place: the file it leads to is written, and made
-// when the link leads nowhere yet; a loop of links is refused.
+// when the link leads nowhere yet, whatever bytes its name holds; a chain is
+// followed as far as the system follows one (40 links), and a loop is
+// refused.
 // A folder that takes no new file (a read-only one) cannot hold the file
 // beside the old one: a writable old file there is written in place instead,
 // where a failure can no longer keep it whole but is reported all the same.
