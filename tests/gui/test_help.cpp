@@ -147,8 +147,8 @@ private slots:
     void shippedHelpHasEveryTopic_data()
     {
         QTest::addColumn<QString>("topic");
-        for (const char *topic : {"contents", "servo-panel", "setup-page", "edit-page", "memories", "program-lines",
-                                  "player", "files"})
+        for (const char *topic : {"contents", "servo-panel", "setup-page", "edit-page", "memories", "gradual-move",
+                                  "program-lines", "player", "files"})
             QTest::newRow(topic) << QString::fromLatin1(topic);
     }
 
