@@ -1,9 +1,9 @@
 #pragma once
 // The 16 servo channels: their positions and the one road to the wire, what
 // was last sent to each, the limits with their pull-in, the nudge bars,
-// on/off, the pair links with their inversion and the servo names. A change
-// the user makes to any of them is reported; the setup decides what that
-// means for saving.
+// on/off, the pair links with their inversion and the servo names. Each
+// change to what the setup saves is reported; the setup document decides
+// what counts as saved.
 #include <QObject>
 #include <QString>
 #include <array>
