@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
             if (path == SliderMove)
                 slider->moveByUser(value);
             else if (path == LinkWrite)
-                link.write(MoveMessage(channel, value));
+                link.write(moveMessage(channel, value));
             else if (::write(pty.slave(), plain, 3) != 3)
                 break;
             if (!waitForArrival(clock, k + 1))

@@ -1,6 +1,6 @@
 #pragma once
 // The panel's shape: how many channels and memories it has, how channels
-// pair up, and the range a position lies in.
+// pair up, the range a position lies in and where it starts.
 namespace pelmora {
 
 inline constexpr int ChannelCount = 16;
@@ -11,6 +11,9 @@ inline constexpr int PairCount = ChannelCount / 2;
 
 // The highest position: 255 is the sync byte and never a position.
 inline constexpr int TopPosition = 254;
+// Where every servo stands when the program starts, as its slider and its
+// current-value label show it, and what every memory holds until stored.
+inline constexpr int StartPosition = 127;
 
 // An inverted partner moves against its master: their positions add up to the top.
 constexpr double mirroredPosition(double master)

@@ -16,12 +16,12 @@ std::uint8_t positionByte(double value)
     return static_cast<std::uint8_t>(whole);
 }
 
-Message MoveMessage(int channel, double value)
+Message moveMessage(int channel, double value)
 {
     return {SyncByte, static_cast<std::uint8_t>(channel), positionByte(value)};
 }
 
-Message OnOffMessage(int channel, bool on, double value)
+Message onOffMessage(int channel, bool on, double value)
 {
     return {SyncByte, static_cast<std::uint8_t>(channel), on ? positionByte(value) : std::uint8_t{0}};
 }

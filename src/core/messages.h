@@ -15,8 +15,8 @@ inline constexpr Message ZeroPreamble{0x00, 0x00, 0x00};
 // Clamped to 0..254 so that a value byte can never be mistaken for SyncByte.
 std::uint8_t positionByte(double value);
 
-Message MoveMessage(int channel, double value);
+Message moveMessage(int channel, double value);
 // Switching on carries the rounded position, switching off carries 0.
-Message OnOffMessage(int channel, bool on, double value);
+Message onOffMessage(int channel, bool on, double value);
 
 } // namespace pelmora

@@ -84,7 +84,7 @@ std::string servoLineText(int channel, double value)
 
 std::string delayLineText(std::int16_t ticks)
 {
-    return "127," + threeDigits(ticks) + "\r\n";
+    return std::string(DelayLineStart) + threeDigits(ticks) + "\r\n";
 }
 
 std::u16string withCrLfLineEnds(std::u16string_view text)

@@ -11,7 +11,11 @@
 namespace pelmora {
 
 inline constexpr int CommandLineAdvance = 9;
+// A played line is marked with its CR but without its LF.
+inline constexpr int CommandLineHighlight = 8;
 inline constexpr std::int16_t DelayServoField = 127;
+// How a written delay line begins: its servo field and the separator.
+inline constexpr std::string_view DelayLineStart = "127,";
 inline constexpr std::int16_t NoOpServoField = 255;
 
 enum class LineKind { Servo, Delay, NoOp, OutOfFormat };

@@ -1,5 +1,6 @@
 #include "editor/edit_page.h"
 
+#include "core/timing.h"
 #include "platform/name_box.h"
 #include "platform/pictures.h"
 #include "platform/twips.h"
@@ -78,7 +79,7 @@ EditPage::EditPage(QWidget *parent) : QFrame(parent)
         channelNumberLabels[i]->setAlignment(Qt::AlignCenter);
         placeTwips(channelNumberLabels[i], left, 120, 420, 225);
 
-        currentValueLabels[i] = whiteLabel(QStringLiteral("127"), this);
+        currentValueLabels[i] = whiteLabel(QString::number(StartPosition), this);
         currentValueLabels[i]->setObjectName(QStringLiteral("currentValueLabel_") + n);
         currentValueLabels[i]->setToolTip(QStringLiteral("Valor Actual del Servo/New Servo Value"));
         placeTwips(currentValueLabels[i], left, 360, 420, 255);
@@ -92,7 +93,7 @@ EditPage::EditPage(QWidget *parent) : QFrame(parent)
     pauseStepSlider = new ServoSlider(Qt::Horizontal, this);
     pauseStepSlider->setObjectName(QStringLiteral("pauseStepSlider"));
     pauseStepSlider->setToolTip(QStringLiteral("Pause Value"));
-    pauseStepSlider->setRange(0, 25);
+    pauseStepSlider->setRange(0, LastPauseStep);
     pauseStepSlider->setPosition(0.0);
     placeTwips(pauseStepSlider, 120, 1200, 7095, 375);
 

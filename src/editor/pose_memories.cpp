@@ -18,14 +18,14 @@ PoseMemories::PoseMemories(const MemoryControls &controls, ServoChannels &channe
     for (int m = 0; m < MemoryCount; ++m) {
         connect(c_.storeToggles[m], &ToggleButton::clickedByUser, this, [this, m] { storeMemory(m); });
         connect(c_.recallToggles[m], &ToggleButton::clickedByUser, this, [this, m] { recallMemory(m); });
-        connect(c_.nameBoxes[m], &QLineEdit::textChanged, &channels_, &ServoChannels::markChanged);
+        connect(c_.nameBoxes[m], &QLineEdit::textChanged, this, &PoseMemories::contentsChanged);
     }
 }
 
 void PoseMemories::forgetAll()
 {
     for (Pose &pose : memories_)
-        pose.fill(127);
+        pose.fill(StartPosition);
 }
 
 void PoseMemories::applyMemories(const PanelSetup &setup)
@@ -33,7 +33,7 @@ void PoseMemories::applyMemories(const PanelSetup &setup)
     memories_ = setup.memories;
 }
 
-// Each name set counts as a change of the panel, as a typed one does.
+// Each name set counts as a change of the setup, as a typed one does.
 void PoseMemories::applyNames(const PanelSetup &setup)
 {
     for (int m = 0; m < MemoryCount; ++m)
@@ -61,7 +61,7 @@ void PoseMemories::storeMemory(int m)
     for (int j = 0; j < MemoryCount; ++j)
         c_.storeToggles[j]->setOn(false);
     c_.storeToggles[m]->setOn(true);
-    channels_.markChanged();
+    emit contentsChanged();
 }
 
 void PoseMemories::recallMemory(int m)

@@ -41,6 +41,10 @@ public:
     void storeMemory(int m);
     void recallMemory(int m);
 
+signals:
+    // Something the setup saves has changed: a memory stored, a memory name.
+    void contentsChanged();
+
 private:
     MemoryControls c_;
     ServoChannels &channels_;

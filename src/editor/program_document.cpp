@@ -108,6 +108,11 @@ void ProgramDocument::newProgram()
     fileName_ = texts::NoNameProgram;
     showName();
     c_.nameLabel->setToolTip({});
+    // On purpose, as at start-up: a new program starts with no pause step,
+    // so a pause inserted now says 000, a smooth movement writes no pause
+    // lines and moves do not wait until the user picks a pause again. Only
+    // the user's hand moves the slider: it keeps showing the earlier choice
+    // until its next move applies the table again.
     clock_.setPauseTicks(0);
     changed_ = false;
     for (QLabel *label : c_.oldValueLabels)

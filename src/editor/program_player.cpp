@@ -105,7 +105,7 @@ ProgramRun::Exit ProgramRun::lineLoop()
             continue;
         }
         // The line and its CR, marked at its own place in the box.
-        editor_->highlight(int(offset_ + position_ - 1), 8);
+        editor_->highlight(int(offset_ + position_ - 1), CommandLineHighlight);
         if (player_.stopRequested_)
             return Exit::Stop;
         const CommandLine line = readCommandLine(played_, p);

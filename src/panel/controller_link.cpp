@@ -2,7 +2,6 @@
 
 #include <QRadioButton>
 
-#include "panel/servo_channels.h"
 #include "platform/event_loop.h"
 #include "platform/menu_bar_message.h"
 
@@ -18,8 +17,8 @@ QString linkUnusable(const QString &what)
 } // namespace
 
 ControllerLink::ControllerLink(SerialLink &link, QRadioButton *port1Button, QRadioButton *port2Button,
-                               MenuBarMessage *message, ServoChannels &channels, QObject *parent)
-    : QObject(parent), link_(link), port2Button_(port2Button), message_(message), channels_(channels)
+                               MenuBarMessage *message, QObject *parent)
+    : QObject(parent), link_(link), port2Button_(port2Button), message_(message)
 {
     setObjectName(QStringLiteral("controllerLink"));
     connect(port1Button, &QRadioButton::clicked, this, [this] { choosePort(1); });
@@ -100,7 +99,7 @@ void ControllerLink::openAtStart()
     yieldToEventLoop();
 }
 
-// Choosing port 1 counts as a change of the panel; choosing port 2 does not.
+// Choosing port 1 counts as a change of the setup; choosing port 2 does not.
 void ControllerLink::choosePort(int port)
 {
     // Only a switch between the two ports reopens: a port number that a setup
@@ -109,7 +108,7 @@ void ControllerLink::choosePort(int port)
     if (port_ == other)
         reopen(port, Reopening::ByChoice);
     if (port == 1)
-        channels_.markChanged();
+        emit contentsChanged();
 }
 
 void ControllerLink::switchToSavedPort(int port)

@@ -11,13 +11,12 @@ class QRadioButton;
 namespace pelmora {
 
 class MenuBarMessage;
-class ServoChannels;
 
 class ControllerLink : public QObject {
     Q_OBJECT
 public:
     ControllerLink(SerialLink &link, QRadioButton *port1Button, QRadioButton *port2Button, MenuBarMessage *message,
-                   ServoChannels &channels, QObject *parent);
+                   QObject *parent);
 
     int port() const { return port_; }
 
@@ -27,6 +26,10 @@ public:
     void choosePort(int port);
     // The port a setup file names; a port 2 that start-up found unusable stands for port 1.
     void switchToSavedPort(int port);
+
+signals:
+    // The port choice has changed what the setup saves.
+    void contentsChanged();
 
 private:
     enum class Reopening { ByChoice, BySetupFile };
@@ -44,7 +47,6 @@ private:
     SerialLink &link_;
     QRadioButton *port2Button_;
     MenuBarMessage *message_;
-    ServoChannels &channels_;
     int port_ = 2;
     // Port 2 could not be used at start-up; its button shows it greyed out.
     bool port2FailedAtStart_ = false;

@@ -32,14 +32,14 @@ ServoChannels::ServoChannels(const ChannelControls &controls, SerialLink &link, 
     for (int i = 0; i < ChannelCount; ++i) {
         connect(c_.sliders[i], &ServoSlider::userChanged, this, [this, i] { sendPosition(i); });
         connect(c_.nudgeBars[i], &QScrollBar::valueChanged, this, [this, i] { onNudgeBarChanged(i); });
-        connect(c_.nameBoxes[i], &QLineEdit::textChanged, this, &ServoChannels::markChanged);
+        connect(c_.nameBoxes[i], &QLineEdit::textChanged, this, &ServoChannels::contentsChanged);
         connect(c_.onToggles[i], &ToggleButton::clickedByUser, this, [this, i] { onServoOnToggled(i); });
         connect(c_.upperLimitBars[i], &QScrollBar::valueChanged, this, [this, i] { onLimitChanged(i, Bound::Upper); });
         connect(c_.lowerLimitBars[i], &QScrollBar::valueChanged, this, [this, i] { onLimitChanged(i, Bound::Lower); });
     }
     for (int k = 0; k < PairCount; ++k) {
         connect(c_.linkToggles[k], &ToggleButton::clickedByUser, this, [this, k] { onLinkToggled(2 * k); });
-        connect(c_.invertToggles[k], &ToggleButton::clickedByUser, this, &ServoChannels::markChanged);
+        connect(c_.invertToggles[k], &ToggleButton::clickedByUser, this, &ServoChannels::contentsChanged);
     }
 }
 
@@ -66,13 +66,14 @@ std::array<QWidget *, 4> ServoChannels::manualControls(int i) const
 void ServoChannels::sendPosition(int i)
 {
     ServoSlider *slider = c_.sliders[i];
-    link_.write(MoveMessage(i, slider->position()));
+    link_.write(moveMessage(i, slider->position()));
     c_.currentValueLabels[i]->setText(valueLabelText(slider->position()));
     // The label's repaint and the user's next move come in before the partner follows.
     yieldToEventLoop();
-    changed_ = true;
+    emit contentsChanged();
 
-    // Only an even channel leads a pair; an odd link toggle carries state only.
+    // Only an even channel leads a pair: an odd channel's own link, which only
+    // a setup file sets, moves no partner.
     if (!leadsLinkedPair(i))
         return;
     const int partner = i + 1;
@@ -82,7 +83,7 @@ void ServoChannels::sendPosition(int i)
     const double offset = linkOffsets_[std::size_t(i)];
     follower->setPosition(c_.invertToggles[i / 2]->isOn() ? mirroredPosition(master) + offset : master + offset);
     // The partner's message carries what its slider holds, bounds applied.
-    link_.write(MoveMessage(partner, follower->position()));
+    link_.write(moveMessage(partner, follower->position()));
     c_.currentValueLabels[partner]->setText(valueLabelText(follower->position()));
     // The partner's label repaints while its slider is still enabled, as the user sees it move.
     yieldToEventLoop();
@@ -129,7 +130,7 @@ void ServoChannels::onLimitChanged(int i, Bound bound)
     // Two passes: the events pending now, then those their handlers posted, all under the new bound.
     yieldToEventLoop();
     yieldToEventLoop();
-    changed_ = true;
+    emit contentsChanged();
 }
 
 // Only the direction of the bar's change counts: one position per change.
@@ -164,11 +165,11 @@ void ServoChannels::onServoOnToggled(int i)
     const bool on = c_.onToggles[i]->isOn();
     for (QWidget *control : manualControls(i))
         control->setEnabled(on);
-    link_.write(OnOffMessage(i, on, position(i)));
+    link_.write(onOffMessage(i, on, position(i)));
     c_.currentValueLabels[i]->setText(wholePartLabelText(position(i)));
     // The label repaints and the user's next click comes in before the panel counts as changed.
     yieldToEventLoop();
-    changed_ = true;
+    emit contentsChanged();
 }
 
 void ServoChannels::onLinkToggled(int i)
@@ -188,7 +189,7 @@ void ServoChannels::onLinkToggled(int i)
         // The partner gets back what its own on/off toggle says, and the board hears it.
         onServoOnToggled(partner);
     }
-    changed_ = true;
+    emit contentsChanged();
 }
 
 // Positions first, then on/off: a toggle set from code sends nothing.
@@ -234,7 +235,7 @@ void ServoChannels::applyLinks(const PanelSetup &setup)
     }
 }
 
-// Each name set counts as a change of the panel, as a typed one does.
+// Each name set counts as a change of the setup, as a typed one does.
 void ServoChannels::applyNames(const PanelSetup &setup)
 {
     for (int i = 0; i < ChannelCount; ++i)

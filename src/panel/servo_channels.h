@@ -1,8 +1,9 @@
 #pragma once
 // The 16 servo channels: their positions and the one road to the wire, what
 // was last sent to each, the limits with their pull-in, the nudge bars,
-// on/off, the pair links with their inversion, the servo names, and whether
-// the panel has changed since its setup was last loaded or saved.
+// on/off, the pair links with their inversion and the servo names. Each
+// change to what the setup saves is reported; the setup document decides
+// what counts as saved.
 #include <QObject>
 #include <QString>
 #include <array>
@@ -71,11 +72,6 @@ public:
     void takeNames(PanelSetup &setup) const;
     void takeCurrentValues(PanelSetup &setup) const;
 
-    // Whether the panel has changed since its setup was last loaded or saved.
-    bool isChanged() const { return changed_; }
-    void markChanged() { changed_ = true; }
-    void setChanged(bool changed) { changed_ = changed; }
-
     // The bar each next nudge is judged against: after a setup load, the bar as it stands.
     void rememberNudgeBar(int i);
     std::int16_t rememberedNudgeBar(int i) const { return nudgeBarLast_[std::size_t(i)]; }
@@ -94,10 +90,14 @@ public:
     // For the even channel i, whose pair's link toggle the user clicked.
     void onLinkToggled(int i);
 
+signals:
+    // Something the setup saves has changed: a move sent, a limit, on/off, a
+    // link or an inversion, a servo name.
+    void contentsChanged();
+
 private:
     ChannelControls c_;
     SerialLink &link_;
-    bool changed_ = false;
     std::array<std::int16_t, ChannelCount> nudgeBarLast_{};
     std::array<std::int16_t, ChannelCount> linkOffsets_{};
     // A partner's own link and inversion: no control shows them and nothing

@@ -25,7 +25,7 @@ ServoColumn::ServoColumn(int channel, QWidget *parent) : QWidget(parent)
     servoSlider = new ServoSlider(Qt::Vertical, this);
     servoSlider->setObjectName(QStringLiteral("servoSlider_%1").arg(channel));
     servoSlider->setRange(1, TopPosition);
-    servoSlider->setPosition(127.0);
+    servoSlider->setPosition(StartPosition);
     placeTwips(servoSlider, 0, 120, 750, 2775);
 
     nudgeBar = new SmallScrollBar(NudgeBarMinimum, NudgeBarMaximum, NudgeBarCentre, this);

@@ -41,6 +41,16 @@ SetupDocument::SetupDocument(const Collaborators &collaborators, QObject *parent
     : QObject(parent), peers_(collaborators)
 {
     setObjectName(QStringLiteral("setupDocument"));
+    const auto noteChange = [this] { modified_ = true; };
+    connect(&peers_.channels, &ServoChannels::contentsChanged, this, noteChange);
+    connect(&peers_.memories, &PoseMemories::contentsChanged, this, noteChange);
+    connect(&peers_.link, &ControllerLink::contentsChanged, this, noteChange);
+}
+
+void SetupDocument::start()
+{
+    forgetFileName();
+    modified_ = false;
 }
 
 void SetupDocument::forgetFileName()
@@ -55,7 +65,7 @@ bool SetupDocument::offerToSave()
 
 bool SetupDocument::mayReplace()
 {
-    return !peers_.channels.isChanged() || offerToSave();
+    return !modified_ || offerToSave();
 }
 
 bool SetupDocument::loadSetupFile(const QString &path)
@@ -130,7 +140,7 @@ void SetupDocument::openSetup()
         peers_.window->setWindowTitle(texts::OpenFailedCaption);
         return;
     }
-    peers_.channels.setChanged(false);
+    modified_ = false;
 }
 
 void SetupDocument::loadDefaultSetup()
@@ -169,8 +179,8 @@ bool SetupDocument::saveSetup()
     // a yield is saved when its section has not been taken yet. Any change
     // from here on keeps the setup counted as changed, since it may have come
     // after its section was taken.
-    const bool changedBefore = peers_.channels.isChanged();
-    peers_.channels.setChanged(false);
+    const bool modifiedBefore = modified_;
+    modified_ = false;
     PanelSetup setup;
     setup.port = peers_.link.port();
     // A move made here is saved: the positions are taken next.
@@ -203,7 +213,7 @@ bool SetupDocument::saveSetup()
     // only ever owned the first 1,314 bytes.
     const SetupBytes bytes = encodePanelSetup(setup);
     if (!writeFileSafely(choice->path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), OldTail::Kept, nullptr)) {
-        peers_.channels.setChanged(peers_.channels.isChanged() || changedBefore);
+        modified_ = modified_ || modifiedBefore;
         peers_.window->setWindowTitle(texts::SaveFailedCaption);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The panel setup as a document: Save Config writes the panel to a file,
-// Open Config and the default setup at start-up load one into it.
+// Open Config and the default setup at start-up load one into it, and the
+// setup knows whether it has changes no file holds.
 #include <QObject>
 #include <QString>
 
@@ -31,8 +32,17 @@ public:
     };
     SetupDocument(const Collaborators &collaborators, QObject *parent);
 
+    // The setup as the program starts with it: no file name, nothing unsaved.
+    void start();
+
     QString fileName() const { return fileName_; }
     void forgetFileName();
+
+    // Whether the setup holds changes that no file has: the channels, the
+    // memories and the port choice report each change, and a load or a save
+    // decides what counts as saved.
+    bool isModified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
 
     // Returns whether the setup was written to a file.
     bool saveSetup();
@@ -43,7 +53,7 @@ public:
     // Offers the setup for saving; returns when the prompt has closed, and
     // whether the command that asked may go on.
     bool offerToSave();
-    // Offers the setup for saving when the panel has changed.
+    // Offers the setup for saving when it has changed.
     bool mayReplace();
 
 private:
@@ -52,6 +62,7 @@ private:
 
     Collaborators peers_;
     QString fileName_;
+    bool modified_ = false;
     bool busy_ = false;
 };
 

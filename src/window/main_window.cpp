@@ -93,8 +93,7 @@ void MainWindow::buildConcerns()
     channelControls.invertToggles = setupPage_->invertToggles;
     channelControls.currentValueLabels = editPage_->currentValueLabels;
     channels_ = new ServoChannels(channelControls, services_.link, this);
-    link_ = new ControllerLink(services_.link, setupPage_->port1Button, setupPage_->port2Button, linkMessage_,
-                               *channels_, this);
+    link_ = new ControllerLink(services_.link, setupPage_->port1Button, setupPage_->port2Button, linkMessage_, this);
 
     clock_ = new MotionClock({timer_, editPage_->fastToggle, editPage_->slowToggle, editPage_->slowerToggle,
                               editPage_->pauseStepSlider, editPage_->pauseStepLabel},
@@ -141,14 +140,12 @@ void MainWindow::buildConcerns()
 
 void MainWindow::buildMenus()
 {
-    int shortcuts = 0;
-    const auto item = [this, &shortcuts](QMenu *menu, const QString &caption, const char *name,
-                                         const QKeySequence &keys) {
+    const auto item = [this](QMenu *menu, const QString &caption, const char *name, const QKeySequence &keys) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(keys);
         if (!keys.isEmpty())
-            shortcutItems_[std::size_t(shortcuts++)] = action;
+            shortcutItems_.push_back(action);
         return action;
     };
 
@@ -193,10 +190,14 @@ void MainWindow::start()
     QDir::setCurrent(services_.programFolder);
     link_->openAtStart();
 
-    setup_->forgetFileName();
+    setup_->start();
     program_->start();
+    // On purpose, as after New Program: a program starts with no pause step,
+    // so a pause inserted now says 000, a smooth movement writes no pause
+    // lines and moves do not wait until the user picks a pause. Only the
+    // user's hand moves the slider: one moved while the link opened keeps
+    // showing that choice until its next move applies the table again.
     clock_->setPauseTicks(0);
-    channels_->setChanged(false);
     memories_->forgetAll();
 
     setup_->loadDefaultSetup();

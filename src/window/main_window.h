@@ -2,7 +2,7 @@
 // The main window: it builds the three pages, the menus and the concern
 // objects, and wires them together. The behaviour lives in the concerns.
 #include <QMainWindow>
-#include <array>
+#include <vector>
 
 #include "window/services.h"
 
@@ -58,8 +58,8 @@ private:
     EditPage *editPage_;
     TickTimer *timer_;
     MenuBarMessage *linkMessage_ = nullptr;
-    // The menu items that have a shortcut key.
-    std::array<QAction *, 9> shortcutItems_{};
+    // The menu items that have a shortcut key, each added as it is made.
+    std::vector<QAction *> shortcutItems_;
 
     ServoChannels *channels_ = nullptr;
     ControllerLink *link_ = nullptr;

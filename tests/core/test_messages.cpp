@@ -52,7 +52,7 @@ private slots:
         QFETCH(int, channel);
         QFETCH(double, value);
         QFETCH(Message, expected);
-        QCOMPARE(MoveMessage(channel, value), expected);
+        QCOMPARE(pelmora::moveMessage(channel, value), expected);
     }
 
     void onOffMessage_data()
@@ -73,7 +73,7 @@ private slots:
         QFETCH(bool, on);
         QFETCH(double, value);
         QFETCH(Message, expected);
-        QCOMPARE(OnOffMessage(3, on, value), expected);
+        QCOMPARE(pelmora::onOffMessage(3, on, value), expected);
     }
 };
 

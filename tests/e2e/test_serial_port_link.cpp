@@ -75,7 +75,7 @@ private slots:
         // for the line, and none may be lost or reordered while waiting.
         QByteArray sent;
         for (int n = 0; n < 100; ++n) {
-            const Message m = MoveMessage(n % 16, 1 + n * 2);
+            const Message m = moveMessage(n % 16, 1 + n * 2);
             mapped.link.write(m);
             sent.append(bytesOf(m));
             QVERIFY2(mapped.link.backlog() <= SerialPortLink::MaxBacklog,
@@ -90,13 +90,13 @@ private slots:
         PseudoTerminal pty;
         QVERIFY(pty.isValid());
         MappedLink mapped(pty.slavePath());
-        mapped.link.write(MoveMessage(1, 10));
+        mapped.link.write(moveMessage(1, 10));
         QVERIFY(mapped.link.open(nullptr));
         mapped.link.close();
         QVERIFY(!mapped.link.isOpen());
-        mapped.link.write(MoveMessage(2, 20));
+        mapped.link.write(moveMessage(2, 20));
         QVERIFY(mapped.link.open(nullptr));
-        mapped.link.write(MoveMessage(3, 30));
+        mapped.link.write(moveMessage(3, 30));
         QCOMPARE(pty.read(4, 500).toHex(' '), QByteArray("ff 03 1e"));
     }
 
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(!mapped.link.open(&error));
         QVERIFY2(error.startsWith(missing + QStringLiteral(": ")), qPrintable(error));
         QVERIFY(!mapped.link.isOpen());
-        mapped.link.write(MoveMessage(0, 1));
+        mapped.link.write(moveMessage(0, 1));
         QVERIFY(problems.isEmpty());
     }
 
@@ -124,12 +124,12 @@ private slots:
         // Output stopped at the terminal: every write is refused from now on.
         QCOMPARE(::tcflow(pty.slave(), TCOOFF), 0);
         for (int n = 0; n < 100 && problems.isEmpty(); ++n)
-            mapped.link.write(MoveMessage(0, 100));
+            mapped.link.write(moveMessage(0, 100));
         ::tcflow(pty.slave(), TCOON);
         QCOMPARE(problems.size(), 1);
         QVERIFY2(problems.at(0).at(0).toString().contains(pty.slavePath()), qPrintable(problems.at(0).at(0).toString()));
         QVERIFY(!mapped.link.isOpen());
-        mapped.link.write(MoveMessage(0, 100));
+        mapped.link.write(moveMessage(0, 100));
         QCOMPARE(problems.size(), 1);
     }
 
@@ -153,10 +153,10 @@ private slots:
         const qsizetype filler = pty.fillUntilFull();
         constexpr qsizetype readBack = 1024;
         QCOMPARE(pty.makeRoom(readBack, ArrivalTimeoutMs), readBack);
-        const QByteArray move = bytesOf(MoveMessage(5, 44));
+        const QByteArray move = bytesOf(moveMessage(5, 44));
         qsizetype moves = 0;
         for (; problems.isEmpty() && moves < 100000; ++moves)
-            mapped.link.write(MoveMessage(5, 44));
+            mapped.link.write(moveMessage(5, 44));
         QCOMPARE(problems.size(), 1);
         QVERIFY(!mapped.link.isOpen());
 
@@ -164,7 +164,7 @@ private slots:
         // owed, and the new message, of which nothing went out, is dropped.
         QCOMPARE(::tcflow(pty.slave(), TCOOFF), 0);
         QVERIFY(mapped.link.open(nullptr));
-        mapped.link.write(MoveMessage(6, 60));
+        mapped.link.write(moveMessage(6, 60));
         QCOMPARE(::tcflow(pty.slave(), TCOON), 0);
         QCOMPARE(problems.size(), 2);
 
@@ -174,13 +174,13 @@ private slots:
 
         mapped.link.setPortNumber(2);
         QVERIFY(mapped.link.open(nullptr));
-        mapped.link.write(MoveMessage(3, 30));
+        mapped.link.write(moveMessage(3, 30));
         QCOMPARE(other.read(4, QuietMs).toHex(' '), QByteArray("ff 03 1e"));
 
         mapped.link.setPortNumber(1);
         QVERIFY(mapped.link.open(nullptr));
-        mapped.link.write(MoveMessage(3, 31));
-        const QByteArray rest = move.repeated(moves).mid(taken.size()) + bytesOf(MoveMessage(3, 31));
+        mapped.link.write(moveMessage(3, 31));
+        const QByteArray rest = move.repeated(moves).mid(taken.size()) + bytesOf(moveMessage(3, 31));
         QCOMPARE(pty.read(rest.size() + 1, QuietMs).toHex(' '), rest.toHex(' '));
         QCOMPARE(problems.size(), 2);
     }
@@ -194,7 +194,7 @@ private slots:
         QSignalSpy problems(&mapped.link, &SerialLink::problem);
         pty.closeMaster();
         for (int n = 0; n < 100 && problems.isEmpty(); ++n)
-            mapped.link.write(MoveMessage(0, 100));
+            mapped.link.write(moveMessage(0, 100));
         QCOMPARE(problems.size(), 1);
         QVERIFY(!mapped.link.isOpen());
     }

@@ -50,7 +50,7 @@ QByteArray randomAfterPort(quint32 seed)
 
 void openSetup(WindowFixture &f, const QString &path)
 {
-    channels(*f.window).setChanged(false);
+    setupDocument(*f.window).setModified(false);
     f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
     setupDocument(*f.window).openSetup();
 }
@@ -223,7 +223,7 @@ private slots:
         } else {
             QVERIFY(!refused);
             QCOMPARE(w.windowTitle(), application::WindowCaption);
-            QVERIFY(!channels(w).isChanged());
+            QVERIFY(!setupDocument(w).isModified());
             QVERIFY(wellFormed(f.link));
             QVERIFY(f.link.writes().size() >= 16);
         }
@@ -245,11 +245,11 @@ private slots:
         QVERIFY(PanelPicture(w) == before);
         QCOMPARE(w.windowTitle(), texts::OpenFailedCaption);
 
-        channels(w).setChanged(true);
+        setupDocument(w).setModified(true);
         f.dialogs.answers.push_back(FileChoice{f.folder.path(), QStringLiteral("folder")});
         setupDocument(w).saveSetup();
         QCOMPARE(w.windowTitle(), texts::SaveFailedCaption);
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QVERIFY(QFileInfo(f.folder.path()).isDir());
     }
 
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(servoNameBox(w, 4)->text(), QStringLiteral("Shoulder"));
         QCOMPARE(poseMemories(w).memories()[19][7], quint8(9));
         QCOMPARE(w.windowTitle(), application::WindowCaption);
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
     }
 
     // Neither port ever opens: the window starts, moves, plays, loads and

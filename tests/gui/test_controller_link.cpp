@@ -113,7 +113,7 @@ private slots:
             const QString path = QDir(f.folder.path()).filePath(QStringLiteral("port%1.pm2").arg(port));
             QVERIFY(writeAll(path, panel.bytes()));
             f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
-            channels(w).setChanged(false);
+            setupDocument(w).setModified(false);
             setupDocument(w).openSetup();
         };
         QVERIFY(!message->isVisible());
@@ -238,13 +238,13 @@ private slots:
             QRadioButton *option = c == QLatin1Char('1') ? port1Button(w) : port2Button(w);
             if (c == QLatin1Char('2'))
                 f.link.failingPorts.clear();
-            channels(w).setChanged(false);
+            setupDocument(w).setModified(false);
             QTest::mouseClick(option, Qt::LeftButton);
         }
         QCOMPARE(port1Button(w)->isChecked(), clicks.endsWith(QLatin1Char('1')));
         QCOMPARE(controllerLink(w).port(), port);
         QCOMPARE(f.link.port(), port);
-        QCOMPARE(channels(w).isChanged(), setupChanged);
+        QCOMPARE(setupDocument(w).isModified(), setupChanged);
         QCOMPARE(f.link.kinds(), events);
     }
 };

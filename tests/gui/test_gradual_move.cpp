@@ -46,7 +46,7 @@ private slots:
         servoSlider(w, 0)->moveByUser(130);
         servoSlider(w, 2)->moveByUser(125);
         f.link.clear();
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
 
         gradualMove(w).setStartPose(filledPose(127));
         gradualMove(w).goToStartPose();
@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(currentValueLabel(w, 0)->text(), QStringLiteral("127"));
         QCOMPARE(currentValueLabel(w, 2)->text(), QStringLiteral("127"));
         QCOMPARE(servoSlider(w, 0)->position(), 127.0);
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QVERIFY(!tickTimer(w)->isRunning());
     }
 
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(f.link.wire(), QString());
         QVERIFY(!otherEventRan);
         QVERIFY(!tickTimer(w)->isRunning());
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
     }
 
     // A start pose never recorded is all 0: every channel is driven down one

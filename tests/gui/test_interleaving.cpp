@@ -293,7 +293,7 @@ private slots:
     {
         Scene s;
         MainWindow &w = *s.w;
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
         // Moves channel 3 one step at every yield of the save.
         QTimer nudge;
         nudge.setInterval(0);
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(saved.size(), 1314);
         const double savedPosition = qFromLittleEndian<double>(saved.constData() + 2 + 8 * 3);
         QVERIFY(savedPosition != servoSlider(w, 3)->position());
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora :    saved.pm2"));
     }
 
@@ -318,12 +318,12 @@ private slots:
         Scene s;
         MainWindow &w = *s.w;
         servoSlider(w, 3)->moveByUser(90);
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         s.f.dialogs.answers.push_back(FileChoice{s.savePath, QStringLiteral("saved.pm2")});
 
         setupDocument(w).saveSetup();
 
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
         QCOMPARE(qFromLittleEndian<double>(readAll(s.savePath).constData() + 2 + 8 * 3), 90.0);
     }
 
@@ -341,13 +341,13 @@ private slots:
         QFETCH(bool, changedBefore);
         Scene s;
         MainWindow &w = *s.w;
-        channels(w).setChanged(changedBefore);
+        setupDocument(w).setModified(changedBefore);
         // A folder in place of the file: the write fails.
         s.f.dialogs.answers.push_back(FileChoice{s.f.folder.path(), QStringLiteral("folder")});
 
         setupDocument(w).saveSetup();
 
-        QCOMPARE(channels(w).isChanged(), changedBefore);
+        QCOMPARE(setupDocument(w).isModified(), changedBefore);
         QCOMPARE(w.windowTitle(), texts::SaveFailedCaption);
     }
 };

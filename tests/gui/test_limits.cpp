@@ -34,7 +34,7 @@ void startWith(MainWindow &w, int lower, int upper, double slider)
     upperLimitBar(w, channel)->setValue(upper);
     lowerLimitBar(w, channel)->setValue(lower);
     servoSlider(w, channel)->setPosition(slider);
-    channels(w).setChanged(false);
+    setupDocument(w).setModified(false);
 }
 
 // Both bars, their labels and the slider's bounds agree on the limits.
@@ -112,7 +112,7 @@ private slots:
 
         QCOMPARE(f.link.wire(), wire);
         verifyChannel(w, endLower, endUpper, endSlider);
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
     }
 
     // The real pointer on the bars at their size on the page. The default

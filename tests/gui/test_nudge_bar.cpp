@@ -100,7 +100,7 @@ private slots:
         upperLimitBar(w, channel)->setValue(upper);
         servoSlider(w, channel)->setPosition(slider);
         placeBar(w, bar, recorded);
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
         f.link.clear();
 
         for (const QString &move : moves.split(QLatin1Char(' '))) {
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(servoSlider(w, channel)->position(), endSlider);
         QCOMPARE(nudgeBar(w, channel)->value(), endBar);
         QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(endBar));
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
     }
 
     // From the bar at 500 with 500 recorded: 500 clicks right (or 490 left)

@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(invertToggle(w, 2)->text(), QStringLiteral("Normal"));
         QVERIFY(allEnabled(w, 3, false));
         QVERIFY(allEnabled(w, 2, true));
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
     }
 
     void linkedPairFollows_data()
@@ -69,14 +69,14 @@ private slots:
         servoSlider(w, 3)->setPosition(120);
         linkToggle(w, 2)->click();
         f.link.clear();
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
         if (invert) {
             invertToggle(w, 2)->click();
             // Inverting moves nothing and sends nothing.
             QVERIFY(f.link.writes().isEmpty());
             QCOMPARE(servoSlider(w, 3)->position(), 120.0);
             QCOMPARE(invertToggle(w, 2)->text(), QStringLiteral("Invert"));
-            QVERIFY(channels(w).isChanged());
+            QVERIFY(setupDocument(w).isModified());
         }
 
         servoSlider(w, 2)->moveByUser(110);
@@ -108,7 +108,7 @@ private slots:
         linkToggle(w, 2)->click();
         invertToggle(w, 2)->click();
         f.link.clear();
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
 
         QTest::mouseClick(linkToggle(w, 2), Qt::LeftButton);
 
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(invertToggle(w, 2)->text(), QStringLiteral("Invert"));
         QVERIFY(allEnabled(w, 3, partnerOn));
         QCOMPARE(currentValueLabel(w, 3)->text(), QStringLiteral("120"));
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QCOMPARE(channels(w).linkOffset(2), std::int16_t(20));
 
         // Unlinked, the master drives only itself.

@@ -32,7 +32,7 @@ private slots:
         servoSlider(w, 15)->moveByUser(254);
         memoryStoreToggle(w, 2)->click();
         f.link.clear();
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
 
         memoryStoreToggle(w, 7)->click();
 
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(poseMemories(w).memories()[7], expected);
         QCOMPARE(onToggles(w, &memoryStoreToggle), QList<int>({7}));
         QVERIFY(onToggles(w, &memoryRecallToggle).isEmpty());
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QCOMPARE(f.link.wire(), QString());
     }
 
@@ -170,12 +170,12 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         QCOMPARE(memoryNameBox(w, 12)->text(), QStringLiteral("Memo 13"));
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
         QTest::keyClicks(memoryNameBox(w, 12), QStringLiteral("x"));
-        QVERIFY(channels(w).isChanged());
-        channels(w).setChanged(false);
+        QVERIFY(setupDocument(w).isModified());
+        setupDocument(w).setModified(false);
         memoryNameBox(w, 0)->setText(QStringLiteral("Wave"));
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
     }
 };
 

@@ -153,7 +153,7 @@ private slots:
         MainWindow &w = f.start();
         f.saveSetup(QStringLiteral("robot.pm2"));
         QCOMPARE(setupDocument(w).fileName(), QStringLiteral("robot.pm2"));
-        channels(w).setChanged(true);
+        setupDocument(w).setModified(true);
         choosePauseTicks(w, 50);
         gradualMove(w).setStartPose(filledPose(90));
         oldValueLabel(w, 4)->setText(QStringLiteral("100"));
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(oldValueLabel(w, 4)->text(), QString());
         QCOMPARE(gradualMove(w).startPose()[4], std::uint8_t(90));
         // Panel changes made before a new program are still offered for saving.
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QVERIFY(!programDocument(w).isChanged());
         QCOMPARE(programDocument(w).savedText(), QString());
     }

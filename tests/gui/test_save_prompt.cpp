@@ -185,7 +185,7 @@ private slots:
         QVERIFY(clickedDuringSave);
         QVERIFY(openDuringSave);
         QCOMPARE(f.dialogs.asked.size(), std::size_t(1));
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
         QCOMPARE(QFileInfo(path).size(), qint64(1314));
     }
 
@@ -282,7 +282,7 @@ private slots:
             QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
         }
         if (stopped && command == QLatin1String("config")) {
-            QVERIFY(channels(w).isChanged());
+            QVERIFY(setupDocument(w).isModified());
             QCOMPARE(servoSlider(w, 3)->position(), 100.0);
             if (answer == QLatin1String("yes"))
                 QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));

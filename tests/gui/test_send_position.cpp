@@ -17,7 +17,7 @@ private slots:
         servoSlider(w, 2)->moveByUser(100);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0264"));
         QCOMPARE(currentValueLabel(w, 2)->text(), QStringLiteral("100"));
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
     }
 
     void linkedPartner_data()
@@ -74,7 +74,7 @@ private slots:
         };
         QList<Seen> seen;
         const auto look = [&] {
-            seen << Seen{f.link.wire(), currentValueLabel(w, seen.isEmpty() ? 0 : 1)->text(), channels(w).isChanged(),
+            seen << Seen{f.link.wire(), currentValueLabel(w, seen.isEmpty() ? 0 : 1)->text(), setupDocument(w).isModified(),
                          servoSlider(w, 1)->isEnabled()};
         };
         QMetaObject::invokeMethod(&w, look, Qt::QueuedConnection);
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(seen[1].label, QStringLiteral("110"));
         QVERIFY(seen[1].setupChanged);
         QVERIFY(seen[1].partnerEnabled);
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QVERIFY(!servoSlider(w, 1)->isEnabled());
     }
 

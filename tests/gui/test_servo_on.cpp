@@ -44,7 +44,7 @@ private slots:
             QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
         // Set as the player sets it: the off state holds the user's hand only.
         servoSlider(w, channel)->setPosition(slider);
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
         f.link.clear();
 
         QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
@@ -55,7 +55,7 @@ private slots:
         QVERIFY(allEnabled(w, channel, switchOn));
         QCOMPARE(currentValueLabel(w, channel)->text(), label);
         QCOMPARE(servoSlider(w, channel)->position(), slider);
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         // Other channels keep their hands free.
         QVERIFY(allEnabled(w, channel - 1, true));
         QVERIFY(allEnabled(w, channel + 1, true));
@@ -67,10 +67,10 @@ private slots:
         MainWindow &w = f.start();
         f.link.clear();
         QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
         QTest::mouseClick(servoOnToggle(w, channel), Qt::LeftButton);
         QCOMPARE(f.link.wire(), QStringLiteral("ff0300 ff037f"));
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QVERIFY(allEnabled(w, channel, true));
     }
 
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(servoOnToggle(w, 5)->text(), QStringLiteral("Off"));
         QVERIFY(f.link.writes().isEmpty());
         QVERIFY(allEnabled(w, 5, true));
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
     }
 };
 

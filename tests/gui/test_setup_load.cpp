@@ -33,7 +33,7 @@ QString writeFixture(WindowFixture &f, const QString &name, const QByteArray &by
 // Chooses the file in Open Config; the panel counts as saved, so no prompt.
 void open(WindowFixture &f, const QString &path)
 {
-    channels(*f.window).setChanged(false);
+    setupDocument(*f.window).setModified(false);
     f.dialogs.answers.push_back(FileChoice{path, QFileInfo(path).fileName()});
     setupDocument(*f.window).openSetup();
 }
@@ -83,7 +83,7 @@ private slots:
         }
         QCOMPARE(channels(w).linkOffset(0), std::int16_t(10));
         QCOMPARE(channels(w).linkOffset(2), std::int16_t(20));
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
         QCOMPARE(setupDocument(w).fileName(), QStringLiteral("arm.pm2"));
         QCOMPARE(w.windowTitle(), caption);
         QCOMPARE(f.dialogs.asked.back().request.title, QStringLiteral("Open Control Panel "));
@@ -305,7 +305,7 @@ private slots:
 
         QCOMPARE(f.link.wire(), loaded ? QStringLiteral("000000 ") + FixtureSends : QStringLiteral("000000"));
         QCOMPARE(servoSlider(w, 4)->position(), loaded ? 220.0 : 127.0);
-        QCOMPARE(channels(w).isChanged(), loaded);
+        QCOMPARE(setupDocument(w).isModified(), loaded);
         QCOMPARE(setupDocument(w).fileName(), QStringLiteral("NoTitle.pm2"));
         QCOMPARE(w.windowTitle(), application::WindowCaption);
     }
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(PanelPicture(w) == before);
         QCOMPARE(controllerLink(w).port(), 1);
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
     }
 
     void longerFileReadsAsItsSetup()
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(setupDocument(w).fileName(), QStringLiteral("none.pm2"));
 
         w.setWindowTitle(application::WindowCaption);
-        channels(w).setChanged(false);
+        setupDocument(w).setModified(false);
         setupDocument(w).openSetup();
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora: Error al leer los datos"));
         QCOMPARE(setupDocument(w).fileName(), QStringLiteral("none.pm2"));
@@ -391,7 +391,7 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         servoSlider(w, 3)->moveByUser(90);
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         f.dialogs.answers.push_back(
             FileChoice{writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()), QStringLiteral("arm.pm2")});
         QString asked;
@@ -402,7 +402,7 @@ private slots:
         setupDocument(w).openSetup();
         QVERIFY2(asked.contains(QStringLiteral("NoTitle.pm2")), qPrintable(asked));
         QCOMPARE(servoSlider(w, 4)->position(), 220.0);
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
     }
 
     // A save or load asked for while a load is under way is ignored.

@@ -76,7 +76,7 @@ private slots:
         QVERIFY(f.link.events.empty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora :    arm.pm2"));
         QCOMPARE(setupDocument(w).fileName(), QStringLiteral("arm.pm2"));
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
     }
 
     void dialogOffersTheCurrentName()
@@ -117,11 +117,11 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        channels(w).setChanged(true);
+        setupDocument(w).setModified(true);
         setupDocument(w).saveSetup();
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         QCOMPARE(setupDocument(w).fileName(), QStringLiteral("NoTitle.pm2"));
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QVERIFY(QDir(f.folder.path()).entryList(QDir::Files).isEmpty());
     }
 
@@ -163,14 +163,14 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        channels(w).setChanged(true);
+        setupDocument(w).setModified(true);
         const QString missingFolder = QDir(f.folder.path()).filePath(QStringLiteral("gone/arm.pm2"));
         f.dialogs.answers.push_back(FileChoice{missingFolder, QStringLiteral("arm.pm2")});
         setupDocument(w).saveSetup();
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         // The chosen name stands even though the file could not be written.
         QCOMPARE(setupDocument(w).fileName(), QStringLiteral("arm.pm2"));
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QVERIFY(!QFileInfo::exists(missingFolder));
 
         // A folder in the file's place stays a folder.
@@ -199,7 +199,7 @@ private slots:
         QFETCH(int, refused);
         WindowFixture f;
         MainWindow &w = f.start();
-        channels(w).setChanged(true);
+        setupDocument(w).setModified(true);
         const QString folder = QDir(f.folder.path()).filePath(QStringLiteral("locked"));
         QVERIFY(QDir().mkdir(folder));
         const QString path = QDir(folder).filePath(QStringLiteral("arm.pm2"));
@@ -215,7 +215,7 @@ private slots:
 
         const bool saved = refused == FailingDisk::None;
         QCOMPARE(w.windowTitle(), saved ? QStringLiteral("Pelmora :    arm.pm2") : texts::SaveFailedCaption);
-        QCOMPARE(channels(w).isChanged(), !saved);
+        QCOMPARE(setupDocument(w).isModified(), !saved);
         if (saved) {
             const QByteArray bytes = readAll(path);
             QCOMPARE(bytes.size(), old.size());
@@ -250,7 +250,7 @@ private slots:
         QFETCH(int, refused);
         WindowFixture f;
         MainWindow &w = f.start();
-        channels(w).setChanged(true);
+        setupDocument(w).setModified(true);
         const QString path = QDir(f.folder.path()).filePath(QStringLiteral("old.pm2"));
         QByteArray old;
         for (int i = 0; i < oldSize; ++i)
@@ -268,7 +268,7 @@ private slots:
 
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora : Error al guardar los datos"));
         QVERIFY(readAll(path) == old);
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.pm2")});
     }
 
@@ -291,7 +291,7 @@ private slots:
         const QByteArray saved = readAll(path);
         QCOMPARE(qFromLittleEndian<double>(saved.constData() + 2 + 8 * 3), 90.0);
         QCOMPARE(saved.mid(578 + 12 * 3 + 4, 8), QByteArray("Elbow   "));
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
     }
 
     // A save or load asked for while a save is under way is ignored.

@@ -43,7 +43,7 @@ private slots:
         for (const Pose &pose : poseMemories(w).memories())
             for (std::uint8_t entry : pose)
                 QCOMPARE(entry, std::uint8_t(127));
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pelmora 2 "));
         QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("NoName.txt"));
         QCOMPARE(setupDocument(w).fileName(), QStringLiteral("NoTitle.pm2"));
@@ -81,7 +81,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(pageInFront(w), editPage(w));
         QCOMPARE(editPage(w)->programNameLabel->text(), QStringLiteral("walk.txt"));
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
     }
 
     // Text boxes copy with Ctrl+C; in this window the menu's shortcut comes first.
@@ -250,10 +250,10 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
-        QVERIFY(!channels(w).isChanged());
+        QVERIFY(!setupDocument(w).isModified());
         QTest::keyClick(servoNameBox(w, 5), Qt::Key_X);
         QCOMPARE(servoNameBox(w, 5)->text(), QStringLiteral("Servo 5x"));
-        QVERIFY(channels(w).isChanged());
+        QVERIFY(setupDocument(w).isModified());
         QCOMPARE(f.link.wire(), QStringLiteral("000000"));
     }
 };
