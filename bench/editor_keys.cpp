@@ -1,8 +1,11 @@
 // What a key costs in the program editor of the real window, by the length
 // of the program: the main thread's processor time for a letter, Return and
-// BackSpace typed on the line after 999, 9,999 and 99,999 lines, each key
-// with the repaint it brings. The program keeps its length: every round types
-// a letter and a line end and takes both back.
+// BackSpace typed in a program of 999, 9,999 and 99,999 lines, each key with
+// the repaint it brings, in three places: on the line after the last, at the
+// start of the first line, and at the end of the middle line. In the last
+// two the round's letter makes its line the program's longest, so the
+// round's last BackSpace shortens the longest line. The program keeps its
+// length: every round types a letter and a line end and takes both back.
 //
 // Run: QT_QPA_PLATFORM=offscreen ./bench_editor_keys [passes] [rounds per pass]
 #include <QApplication>
@@ -71,8 +74,21 @@ constexpr std::array<RoundKey, 4> Round{{{"letter", Qt::Key_X},
                                          {"BackSpace over the letter", Qt::Key_Backspace}}};
 constexpr std::array<int, 3> Lengths{1000, 10000, 100000};
 
-// Per length, per key of the round, the cost of every key typed.
-using Costs = std::array<std::array<std::vector<double>, Round.size()>, Lengths.size()>;
+// Where a round is typed, in a program of the given number of servo lines.
+struct Place {
+    const char *name;
+    int (*caret)(int lines);
+};
+// Every servo line is seven characters and its CR LF.
+constexpr int ServoLineLength = 9;
+constexpr std::array<Place, 3> Places{{
+    {"end", [](int lines) { return lines * ServoLineLength; }},
+    {"top", [](int) { return 0; }},
+    {"longest line", [](int lines) { return (lines / 2) * ServoLineLength - 2; }},
+}};
+
+// Per length, per place, per key of the round, the cost of every key typed.
+using Costs = std::array<std::array<std::array<std::vector<double>, Round.size()>, Places.size()>, Lengths.size()>;
 
 double median(std::vector<double> values)
 {
@@ -109,45 +125,56 @@ int main(int argc, char *argv[])
     PaintCount paints;
     editor.viewport()->installEventFilter(&paints);
 
-    // The lengths take turns, a pass of rounds at each, so that the
-    // machine's changing load falls on all alike.
+    // The lengths take turns, a pass of rounds at each, and so do the places
+    // within a length, so that the machine's changing load falls on all alike.
     Costs costs;
     bool keptItsLength = true;
     for (int pass = 0; pass < passes; ++pass) {
         for (std::size_t n = 0; n < Lengths.size(); ++n) {
             const std::size_t length = (n + std::size_t(pass)) % Lengths.size();
-            const QString program = programOfLines(Lengths[length] - 1);
+            const int lines = Lengths[length] - 1;
+            const QString program = programOfLines(lines);
             editor.setText(program);
-            editor.setSelectionStart(int(program.size()));
-            editor.takeFocus();
-            QTest::qWait(200);
             const int characters = editor.document()->characterCount();
-            for (int round = 0; round < rounds; ++round) {
-                for (std::size_t key = 0; key < Round.size(); ++key) {
-                    costs[length][key].push_back(keyCost(editor, paints, Round[key].key));
-                    // The letter and the line end both went in.
-                    if (key == 1)
-                        keptItsLength = keptItsLength && editor.document()->characterCount() == characters + 2;
+            for (std::size_t p = 0; p < Places.size(); ++p) {
+                const std::size_t place = (p + std::size_t(pass)) % Places.size();
+                editor.setSelectionStart(Places[place].caret(lines));
+                editor.ensureCursorVisible();
+                editor.takeFocus();
+                QTest::qWait(200);
+                for (int round = 0; round < rounds; ++round) {
+                    for (std::size_t key = 0; key < Round.size(); ++key) {
+                        costs[length][place][key].push_back(keyCost(editor, paints, Round[key].key));
+                        // The letter and the line end both went in.
+                        if (key == 1)
+                            keptItsLength = keptItsLength && editor.document()->characterCount() == characters + 2;
+                    }
                 }
+                keptItsLength = keptItsLength && editor.text() == program;
             }
-            keptItsLength = keptItsLength && editor.text() == program;
         }
     }
 
     std::printf("main-thread CPU per key in the program editor (platform %s), %d passes of %d rounds, "
                 "microseconds\n",
                 qPrintable(QGuiApplication::platformName()), passes, rounds);
-    std::printf("%-8s %-28s %8s %8s %8s\n", "lines", "key", "median", "p90", "mean");
+    std::printf("%-8s %-13s %-28s %8s %8s %8s\n", "lines", "place", "key", "median", "p90", "mean");
     for (std::size_t length = 0; length < Lengths.size(); ++length) {
-        for (std::size_t key = 0; key < Round.size(); ++key) {
-            const std::vector<double> &us = costs[length][key];
-            std::printf("%-8d %-28s %8.1f %8.1f %8.1f\n", Lengths[length], Round[key].name, median(us),
-                        percentile90(us), std::reduce(us.begin(), us.end()) / double(us.size()));
+        for (std::size_t place = 0; place < Places.size(); ++place) {
+            for (std::size_t key = 0; key < Round.size(); ++key) {
+                const std::vector<double> &us = costs[length][place][key];
+                std::printf("%-8d %-13s %-28s %8.1f %8.1f %8.1f\n", Lengths[length], Places[place].name,
+                            Round[key].name, median(us), percentile90(us),
+                            std::reduce(us.begin(), us.end()) / double(us.size()));
+            }
         }
     }
-    std::printf("median at 100,000 lines against 1,000 (target for letters and BackSpace <= 1.5):\n");
-    for (std::size_t key = 0; key < Round.size(); ++key)
-        std::printf("  %-28s %.2f\n", Round[key].name, median(costs.back()[key]) / median(costs.front()[key]));
+    std::printf("median at 100,000 lines against 1,000:\n");
+    for (std::size_t place = 0; place < Places.size(); ++place) {
+        for (std::size_t key = 0; key < Round.size(); ++key)
+            std::printf("  %-13s %-28s %.2f\n", Places[place].name, Round[key].name,
+                        median(costs.back()[place][key]) / median(costs.front()[place][key]));
+    }
     std::printf("every key taken and taken back: %s\n", keptItsLength ? "yes" : "NO");
     return keptItsLength ? 0 : 1;
 }
