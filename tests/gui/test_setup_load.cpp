@@ -157,6 +157,51 @@ private slots:
         QVERIFY(loaded.memories == saved.memories);
     }
 
+    // Every load shows the names from their start, also a name that comes
+    // back as the box already holds it, from the file just saved or opened;
+    // only a name the load changes counts as a change.
+    void namesFromTheirStartAfterEveryLoad_data()
+    {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::addColumn<int>("opens");
+        QTest::addColumn<int>("changesAtTheLast");
+        QTest::newRow("saved, opened once") << true << 1 << 1;
+        QTest::newRow("saved, opened twice") << true << 2 << 0;
+        QTest::newRow("saved, opened three times") << true << 3 << 0;
+        QTest::newRow("another file, opened twice") << false << 2 << 0;
+    }
+
+    void namesFromTheirStartAfterEveryLoad()
+    {
+        QFETCH(bool, savedFirst);
+        QFETCH(int, opens);
+        QFETCH(int, changesAtTheLast);
+        WindowFixture f;
+        MainWindow &w = f.start();
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("names.pm2"));
+        if (savedFirst)
+            f.saveSetup(QStringLiteral("names.pm2"));
+        else
+            writeFixture(f, QStringLiteral("names.pm2"), FixturePanel().bytes());
+
+        for (int n = 1; n < opens; ++n)
+            open(f, path);
+        const QSignalSpy servoChanges(servoNameBox(w, 10), &QLineEdit::textChanged);
+        const QSignalSpy memoryChanges(memoryNameBox(w, 19), &QLineEdit::textChanged);
+        open(f, path);
+
+        QCOMPARE(servoChanges.count(), changesAtTheLast);
+        QCOMPARE(memoryChanges.count(), changesAtTheLast);
+        for (int i = 0; i < 16; ++i) {
+            QVERIFY(!servoNameBox(w, i)->hasFocus());
+            QCOMPARE(servoNameBox(w, i)->cursorPosition(), 0);
+        }
+        for (int m = 0; m < 20; ++m) {
+            QVERIFY(!memoryNameBox(w, m)->hasFocus());
+            QCOMPARE(memoryNameBox(w, m)->cursorPosition(), 0);
+        }
+    }
+
     void portSwitch_data()
     {
         QTest::addColumn<bool>("port2Fails");
