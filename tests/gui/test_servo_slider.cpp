@@ -192,26 +192,54 @@ private slots:
         QVERIFY(!s.slider.isSliderDown());
     }
 
-    // On the panel: one page step on the wire, and nothing after the button is up.
+    // On the panel: one page step on the wire for each click, and nothing
+    // after the button is up. Clicks back to back each come with their
+    // release, and every one after the first arrives while the handler of the
+    // first yields, with the first's release not yet handed on; clicks apart
+    // each arrive once the one before is done.
     void clickInTheTrackSendsOnce_data()
     {
         QTest::addColumn<bool>("top");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("backToBack");
         QTest::addColumn<QString>("wire");
-        QTest::newRow("below the knob") << false << "ff0275";
-        QTest::newRow("above the knob") << true << "ff0289";
+        QTest::newRow("below the knob") << false << 1 << true << "ff0275";
+        QTest::newRow("above the knob") << true << 1 << true << "ff0289";
+        QTest::newRow("2 back to back, above the knob") << true << 2 << true << "ff0289 ff0293";
+        QTest::newRow("2 back to back, below the knob") << false << 2 << true << "ff0275 ff026b";
+        QTest::newRow("3 back to back, above the knob") << true << 3 << true << "ff0289 ff0293 ff029d";
+        QTest::newRow("5 back to back, below the knob")
+            << false << 5 << true << "ff0275 ff026b ff0261 ff0257 ff024d";
+        QTest::newRow("10 back to back, above the knob")
+            << true << 10 << true << "ff0289 ff0293 ff029d ff02a7 ff02b1 ff02bb ff02c5 ff02cf ff02d9 ff02e3";
+        QTest::newRow("2 apart, above the knob") << true << 2 << false << "ff0289 ff0293";
+        QTest::newRow("5 apart, below the knob") << false << 5 << false << "ff0275 ff026b ff0261 ff0257 ff024d";
     }
 
     void clickInTheTrackSendsOnce()
     {
         QFETCH(bool, top);
+        QFETCH(int, clicks);
+        QFETCH(bool, backToBack);
         QFETCH(QString, wire);
         WindowFixture f;
         MainWindow &w = f.start();
+        ServoSlider &slider = *servoSlider(w, 2);
+        const QPoint at = trackNearEnd(slider, top);
         f.link.clear();
-        click(*servoSlider(w, 2), trackNearEnd(*servoSlider(w, 2), top));
+        for (int n = 0; n < clicks; ++n) {
+            postPress(slider, at);
+            postRelease(slider, at);
+            if (!backToBack)
+                deliverPosted();
+        }
+        deliverPosted();
+        QCOMPARE(f.link.wire(), wire);
+
         QTest::qWait(pastRepeatDelayMs);
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(servoSlider(w, 2)->value()));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(slider.value()));
+        QVERIFY(!slider.isSliderDown());
     }
 
     // A press held in the track repeats its page step towards the pointer,
