@@ -30,6 +30,8 @@ ServoChannels::ServoChannels(const ChannelControls &controls, SerialLink &link, 
 {
     setObjectName(QStringLiteral("servoChannels"));
     for (int i = 0; i < ChannelCount; ++i) {
+        // Judged against the bar as it starts, the first nudge goes the arrow's way.
+        rememberNudgeBar(i);
         connect(c_.sliders[i], &ServoSlider::userChanged, this, [this, i] { sendPosition(i); });
         connect(c_.nudgeBars[i], &QScrollBar::valueChanged, this, [this, i] { onNudgeBarChanged(i); });
         connect(c_.nameBoxes[i], &QLineEdit::textChanged, this, &ServoChannels::contentsChanged);

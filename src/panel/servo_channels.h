@@ -72,7 +72,7 @@ public:
     void takeNames(PanelSetup &setup) const;
     void takeCurrentValues(PanelSetup &setup) const;
 
-    // The bar each next nudge is judged against: after a setup load, the bar as it stands.
+    // The bar each next nudge is judged against: at start-up and after a setup load, the bar as it stands.
     void rememberNudgeBar(int i);
     std::int16_t rememberedNudgeBar(int i) const { return nudgeBarLast_[std::size_t(i)]; }
     void setRememberedNudgeBar(int i, std::int16_t bar) { nudgeBarLast_[std::size_t(i)] = bar; }

@@ -12,7 +12,11 @@ public:
     NameBox(const QString &text, QWidget *parent);
 
 protected:
+    bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool handlingOwnEvent_ = false;
 };
 
 } // namespace pelmora

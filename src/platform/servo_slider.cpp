@@ -76,35 +76,63 @@ void ServoSlider::keepWithinBounds()
 }
 
 // A press in the track raises the user's move from inside the slider's own
-// press handling, and the handler yields. A release that arrived in that yield
-// would reach the slider before the press arms its repeat, and nothing would
-// stop the repeat after it. So the slider sees each release only once the
-// press before it is done: when its press handling returns, or when a further
-// press arrives first.
+// press handling, and the handler yields; the slider arms the press's repeat
+// only once the move returns. A release, or a whole further click, that
+// arrived in that yield would reach the slider before the repeat is armed,
+// and nothing would stop the repeat after it. So the slider takes its button
+// presses and releases one at a time: one that arrives while another is
+// handled waits until that one is done, and the pointer's moves wait behind
+// it, so that all of them reach the slider in the order they came.
 void ServoSlider::mousePressEvent(QMouseEvent *event)
 {
-    passHeldBackRelease();
-    {
-        const QScopedValueRollback inPress(pressing_, true);
-        QSlider::mousePressEvent(event);
-    }
-    passHeldBackRelease();
+    if (handlingButton_)
+        holdBack(event);
+    else
+        handOn(event);
+}
+
+void ServoSlider::mouseMoveEvent(QMouseEvent *event)
+{
+    if (heldBack_.empty())
+        QSlider::mouseMoveEvent(event);
+    else
+        holdBack(event);
 }
 
 void ServoSlider::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (pressing_) {
-        heldBackRelease_.reset(event->clone());
-        event->accept();
-        return;
-    }
-    QSlider::mouseReleaseEvent(event);
+    if (handlingButton_)
+        holdBack(event);
+    else
+        handOn(event);
 }
 
-void ServoSlider::passHeldBackRelease()
+void ServoSlider::holdBack(QMouseEvent *event)
 {
-    if (const std::unique_ptr<QMouseEvent> release = std::move(heldBackRelease_))
-        QSlider::mouseReleaseEvent(release.get());
+    heldBack_.emplace_back(event->clone());
+    event->accept();
+}
+
+void ServoSlider::handOn(QMouseEvent *event)
+{
+    const QScopedValueRollback handling(handlingButton_, true);
+    pass(event);
+    while (!heldBack_.empty()) {
+        const std::unique_ptr<QMouseEvent> next = std::move(heldBack_.front());
+        heldBack_.pop_front();
+        pass(next.get());
+    }
+}
+
+void ServoSlider::pass(QMouseEvent *event)
+{
+    // A double click comes as a press, as it does to any widget.
+    if (event->type() == QEvent::MouseButtonRelease)
+        QSlider::mouseReleaseEvent(event);
+    else if (event->type() == QEvent::MouseMove)
+        QSlider::mouseMoveEvent(event);
+    else
+        QSlider::mousePressEvent(event);
 }
 
 void ServoSlider::moveByUser(int position)

@@ -2,6 +2,7 @@
 // A slider that holds a floating position. Code may set any value; the slider
 // keeps it within its bounds. Only the user's moves raise userChanged.
 #include <QSlider>
+#include <deque>
 #include <memory>
 
 class QMouseEvent;
@@ -30,18 +31,21 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void raiseUserChange();
     void keepWithinBounds();
-    void passHeldBackRelease();
+    void holdBack(QMouseEvent *event);
+    void handOn(QMouseEvent *event);
+    void pass(QMouseEvent *event);
 
     double value_ = 0;
     bool settingFromCode_ = false;
     bool raisingUserChange_ = false;
-    bool pressing_ = false;
-    std::unique_ptr<QMouseEvent> heldBackRelease_;
+    bool handlingButton_ = false;
+    std::deque<std::unique_ptr<QMouseEvent>> heldBack_;
 };
 
 } // namespace pelmora

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int channel = 4;
 
+// In place of a recorded value: the bar as start-up left it.
+constexpr int asStartedUp = -1;
+
 void clickRight(MainWindow &w)
 {
     nudgeBar(w, channel)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -70,11 +73,15 @@ private slots:
         QTest::newRow("left click below 10") << 254 << 127.0 << 10 << 10 << "-" << 127.0 << 500 << "ff047f ff047f";
         QTest::newRow("drag below 10 from 500") << 254 << 127.0 << 500 << 500 << "3" << 125.0 << 500 << "ff047d ff047d";
 
-        // Until the first change nothing is recorded (0): any bar value of 1 or more is up.
-        QTest::newRow("first change: left click steps up") << 254 << 127.0 << 500 << 0 << "-" << 128.0 << 499 << "ff0480";
-        QTest::newRow("first change: drag to 0") << 254 << 127.0 << 500 << 0 << "0" << 127.0 << 500 << "ff047f ff047f";
+        // Start-up records each bar at its start value: the first change follows its direction.
+        QTest::newRow("first change: left click steps down")
+            << 254 << 127.0 << 500 << asStartedUp << "-" << 126.0 << 499 << "ff047e";
+        QTest::newRow("first change: right click steps up")
+            << 254 << 127.0 << 500 << asStartedUp << "+" << 128.0 << 501 << "ff0480";
+        QTest::newRow("first change: drag to 0")
+            << 254 << 127.0 << 500 << asStartedUp << "0" << 125.0 << 500 << "ff047d ff047d";
         QTest::newRow("first change: drag to 5, then left click")
-            << 254 << 127.0 << 500 << 0 << "5 -" << 128.0 << 500 << "ff0480 ff0480 ff0480";
+            << 254 << 127.0 << 500 << asStartedUp << "5 -" << 124.0 << 499 << "ff047d ff047d ff047c";
 
         // Steps are held at the slider's bounds, which are the channel's limits.
         QTest::newRow("up held at the upper bound") << 254 << 254.0 << 500 << 500 << "600" << 254.0 << 600 << "ff04fe";
@@ -99,7 +106,10 @@ private slots:
         MainWindow &w = f.start();
         upperLimitBar(w, channel)->setValue(upper);
         servoSlider(w, channel)->setPosition(slider);
-        placeBar(w, bar, recorded);
+        if (recorded == asStartedUp)
+            QCOMPARE(nudgeBar(w, channel)->value(), bar);
+        else
+            placeBar(w, bar, recorded);
         setupDocument(w).setModified(false);
         f.link.clear();
 
@@ -161,8 +171,8 @@ private slots:
         QCOMPARE(f.link.wire(), right ? QStringLiteral("ff0480") : QStringLiteral("ff047e"));
     }
 
-    // The real pointer on the bar at its size on the panel, from the bar at
-    // 500 with 500 recorded. The default style leaves the thumb no room
+    // The real pointer on the bar at its size on the panel, from the bar as
+    // start-up leaves it: at 500 with 500 recorded. The default style leaves the thumb no room
     // between the arrows: only the arrows move the bar. A style with narrow
     // arrows leaves a track: a click in it is one step, and a drag is one
     // change at its release. Clicks arrive with their release and are given
@@ -205,7 +215,6 @@ private slots:
         QScrollBar &bar = *nudgeBar(w, channel);
         if (narrowArrows)
             bar.setStyle(&narrow);
-        placeBar(w, 500, 500);
         f.link.clear();
 
         use(bar, gesture);
@@ -216,6 +225,24 @@ private slots:
         QCOMPARE(currentValueLabel(w, channel)->text(), QString::number(endSlider));
         QCOMPARE(bar.value(), endBar);
         QCOMPARE(channels(w).rememberedNudgeBar(channel), std::int16_t(endBar));
+    }
+
+    // Each channel's first click after start-up goes its arrow's way,
+    // whichever channel is nudged first.
+    void firstClicksAfterStartUp()
+    {
+        WindowFixture f;
+        MainWindow &w = f.start();
+        f.link.clear();
+
+        use(*nudgeBar(w, 6), BarGesture::LeftArrow);
+        use(*nudgeBar(w, 9), BarGesture::RightArrow);
+        use(*nudgeBar(w, 6), BarGesture::LeftArrow);
+        QTest::qWait(pastRepeatDelayMs);
+
+        QCOMPARE(f.link.wire(), QStringLiteral("ff067e ff0980 ff067d"));
+        QCOMPARE(nudgeBar(w, 6)->value(), 498);
+        QCOMPARE(nudgeBar(w, 9)->value(), 501);
     }
 
     // The keyboard: Tab reaches the bar from its slider, and each arrow key,

@@ -70,6 +70,18 @@ struct RecordedSlider {
 // How the steps of stepsBackToBack reach the slider.
 enum class StepInput { PostedKeys, ClickedKeys, PostedWheel };
 
+// How the clicks of clickInTheTrackSendsOnce reach the slider.
+enum class ClickArrival {
+    // All together: each press and release after the first arrive while
+    // the handler of the first move yields, as the event loop hands them on.
+    BackToBack,
+    // Each click's release, and the next click's press, arrive inside the
+    // handler of the move that click's press made.
+    InTheHandler,
+    // Each click arrives, press and release together, once the one before is done.
+    Apart,
+};
+
 } // namespace
 
 class ServoSliderTest : public QObject {
@@ -192,26 +204,80 @@ private slots:
         QVERIFY(!s.slider.isSliderDown());
     }
 
-    // On the panel: one page step on the wire, and nothing after the button is up.
+    // On the panel: one page step on the wire for each click in the track,
+    // and nothing more once the button is up.
     void clickInTheTrackSendsOnce_data()
     {
         QTest::addColumn<bool>("top");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<ClickArrival>("arrival");
         QTest::addColumn<QString>("wire");
-        QTest::newRow("below the knob") << false << "ff0275";
-        QTest::newRow("above the knob") << true << "ff0289";
+        using A = ClickArrival;
+        QTest::newRow("below the knob") << false << 1 << A::BackToBack << "ff0275";
+        QTest::newRow("above the knob") << true << 1 << A::BackToBack << "ff0289";
+        QTest::newRow("2 back to back, above the knob") << true << 2 << A::BackToBack << "ff0289 ff0293";
+        QTest::newRow("2 back to back, below the knob") << false << 2 << A::BackToBack << "ff0275 ff026b";
+        QTest::newRow("3 back to back, above the knob") << true << 3 << A::BackToBack << "ff0289 ff0293 ff029d";
+        QTest::newRow("5 back to back, below the knob")
+            << false << 5 << A::BackToBack << "ff0275 ff026b ff0261 ff0257 ff024d";
+        QTest::newRow("10 back to back, above the knob")
+            << true << 10 << A::BackToBack
+            << "ff0289 ff0293 ff029d ff02a7 ff02b1 ff02bb ff02c5 ff02cf ff02d9 ff02e3";
+        QTest::newRow("2 in the handler, above the knob") << true << 2 << A::InTheHandler << "ff0289 ff0293";
+        QTest::newRow("2 in the handler, below the knob") << false << 2 << A::InTheHandler << "ff0275 ff026b";
+        QTest::newRow("5 in the handler, above the knob")
+            << true << 5 << A::InTheHandler << "ff0289 ff0293 ff029d ff02a7 ff02b1";
+        QTest::newRow("2 apart, above the knob") << true << 2 << A::Apart << "ff0289 ff0293";
+        QTest::newRow("5 apart, below the knob") << false << 5 << A::Apart << "ff0275 ff026b ff0261 ff0257 ff024d";
     }
 
     void clickInTheTrackSendsOnce()
     {
         QFETCH(bool, top);
+        QFETCH(int, clicks);
+        QFETCH(ClickArrival, arrival);
         QFETCH(QString, wire);
         WindowFixture f;
         MainWindow &w = f.start();
+        ServoSlider &slider = *servoSlider(w, 2);
+        const QPoint at = trackNearEnd(slider, top);
         f.link.clear();
-        click(*servoSlider(w, 2), trackNearEnd(*servoSlider(w, 2), top));
+
+        // Presses and releases in turn, the first a press.
+        int arrived = 0;
+        const auto arrive = [&] {
+            if (arrived++ % 2 == 0)
+                postPress(slider, at);
+            else
+                postRelease(slider, at);
+        };
+        QObject handlerScope;
+        if (arrival == ClickArrival::InTheHandler) {
+            // After the panel's own handler of each move: the release of
+            // the press that made it, and the next click's press.
+            QObject::connect(&slider, &ServoSlider::userChanged, &handlerScope, [&] {
+                if (arrived == 2 * clicks)
+                    return;
+                do
+                    arrive();
+                while (arrived < 2 * clicks && arrived % 2 == 0);
+                deliverPosted();
+            });
+            arrive();
+        } else {
+            while (arrived < 2 * clicks) {
+                arrive();
+                if (arrival == ClickArrival::Apart && arrived % 2 == 0)
+                    deliverPosted();
+            }
+        }
+        deliverPosted();
+        QCOMPARE(f.link.wire(), wire);
+
         QTest::qWait(pastRepeatDelayMs);
         QCOMPARE(f.link.wire(), wire);
-        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(servoSlider(w, 2)->value()));
+        QCOMPARE(currentValueLabel(w, 2)->text(), QString::number(slider.value()));
+        QVERIFY(!slider.isSliderDown());
     }
 
     // A press held in the track repeats its page step towards the pointer,
@@ -236,6 +302,33 @@ private slots:
         QTest::qWait(pastRepeatDelayMs);
         QCOMPARE(f.link.writes().size(), atRelease);
         QCOMPARE(f.link.writes().last(), QByteArray::fromHex("ff02") + char(slider.value()));
+    }
+
+    // A click in the track, then the knob grabbed and dragged, all arriving
+    // while the handler of the click's move yields: the drag counts from the
+    // knob where the click left it, and ends with its release.
+    void dragRightAfterATrackClick()
+    {
+        RecordedSlider s;
+        const QPoint track = trackNearEnd(s.slider, true);
+        s.duringYield = [&] {
+            const QPoint grip = handleCentre(s.slider);
+            const QPoint dropped = grip + QPoint(0, -30);
+            postRelease(s.slider, track);
+            postPress(s.slider, grip);
+            postMove(s.slider, dropped);
+            postRelease(s.slider, dropped);
+            deliverPosted();
+        };
+        postPress(s.slider, track);
+        deliverPosted();
+        QTest::qWait(pastRepeatDelayMs);
+
+        QCOMPARE(s.changes.size(), 2);
+        QCOMPARE(s.changes.first(), 137.0);
+        QVERIFY(s.changes.last() > 137.0);
+        QCOMPARE(s.slider.position(), s.changes.last());
+        QVERIFY(!s.slider.isSliderDown());
     }
 
     // Steps of a drag that arrive while the handler of an earlier step

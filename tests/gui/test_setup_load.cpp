@@ -157,6 +157,96 @@ private slots:
         QVERIFY(loaded.memories == saved.memories);
     }
 
+    // Each bar of the file is set against the limits the panel shows at that
+    // moment; the file's pair stands whatever they were.
+    void limitsAgainstThePanel_data()
+    {
+        QTest::addColumn<int>("panelLower");
+        QTest::addColumn<int>("panelUpper");
+        QTest::addColumn<int>("fileLower");
+        QTest::addColumn<int>("fileUpper");
+        QTest::newRow("within the panel's") << 1 << 254 << 100 << 150;
+        QTest::newRow("lower one below the panel's upper") << 1 << 150 << 149 << 200;
+        QTest::newRow("lower equal to the panel's upper") << 1 << 150 << 150 << 200;
+        QTest::newRow("lower above the panel's upper") << 1 << 150 << 180 << 200;
+        QTest::newRow("upper equal to the panel's lower") << 100 << 254 << 20 << 100;
+        QTest::newRow("upper below the panel's lower") << 100 << 254 << 20 << 60;
+    }
+
+    void limitsAgainstThePanel()
+    {
+        QFETCH(int, panelLower);
+        QFETCH(int, panelUpper);
+        QFETCH(int, fileLower);
+        QFETCH(int, fileUpper);
+        constexpr int channel = 10;
+        WindowFixture f;
+        MainWindow &w = f.start();
+        upperLimitBar(w, channel)->setValue(panelUpper);
+        lowerLimitBar(w, channel)->setValue(panelLower);
+        FixturePanel panel;
+        panel.lower[channel] = quint8(fileLower);
+        panel.upper[channel] = quint8(fileUpper);
+        panel.positions[channel] = fileLower + 1;
+        f.link.clear();
+
+        open(f, writeFixture(f, QStringLiteral("limits.pm2"), panel.bytes()));
+
+        QCOMPARE(lowerLimitBar(w, channel)->value(), fileLower);
+        QCOMPARE(upperLimitBar(w, channel)->value(), fileUpper);
+        QCOMPARE(lowerLimitLabel(w, channel)->text(), QString::number(fileLower));
+        QCOMPARE(upperLimitLabel(w, channel)->text(), QString::number(fileUpper));
+        QCOMPARE(servoSlider(w, channel)->minimum(), fileLower);
+        QCOMPARE(servoSlider(w, channel)->maximum(), fileUpper);
+        QCOMPARE(servoSlider(w, channel)->position(), double(fileLower + 1));
+        QVERIFY(f.link.wire().contains(QString::asprintf("ff0a%02x ff0b", fileLower + 1)));
+    }
+
+    // Every load shows the names from their start, also a name that comes
+    // back as the box already holds it, from the file just saved or opened;
+    // only a name the load changes counts as a change.
+    void namesFromTheirStartAfterEveryLoad_data()
+    {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::addColumn<int>("opens");
+        QTest::addColumn<int>("changesAtTheLast");
+        QTest::newRow("saved, opened once") << true << 1 << 1;
+        QTest::newRow("saved, opened twice") << true << 2 << 0;
+        QTest::newRow("saved, opened three times") << true << 3 << 0;
+        QTest::newRow("another file, opened twice") << false << 2 << 0;
+    }
+
+    void namesFromTheirStartAfterEveryLoad()
+    {
+        QFETCH(bool, savedFirst);
+        QFETCH(int, opens);
+        QFETCH(int, changesAtTheLast);
+        WindowFixture f;
+        MainWindow &w = f.start();
+        const QString path = QDir(f.folder.path()).filePath(QStringLiteral("names.pm2"));
+        if (savedFirst)
+            f.saveSetup(QStringLiteral("names.pm2"));
+        else
+            writeFixture(f, QStringLiteral("names.pm2"), FixturePanel().bytes());
+
+        for (int n = 1; n < opens; ++n)
+            open(f, path);
+        const QSignalSpy servoChanges(servoNameBox(w, 10), &QLineEdit::textChanged);
+        const QSignalSpy memoryChanges(memoryNameBox(w, 19), &QLineEdit::textChanged);
+        open(f, path);
+
+        QCOMPARE(servoChanges.count(), changesAtTheLast);
+        QCOMPARE(memoryChanges.count(), changesAtTheLast);
+        for (int i = 0; i < 16; ++i) {
+            QVERIFY(!servoNameBox(w, i)->hasFocus());
+            QCOMPARE(servoNameBox(w, i)->cursorPosition(), 0);
+        }
+        for (int m = 0; m < 20; ++m) {
+            QVERIFY(!memoryNameBox(w, m)->hasFocus());
+            QCOMPARE(memoryNameBox(w, m)->cursorPosition(), 0);
+        }
+    }
+
     void portSwitch_data()
     {
         QTest::addColumn<bool>("port2Fails");

@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(pageInFront(w), editPage(w));
         for (int i = 0; i < 16; ++i) {
             QCOMPARE(nudgeBar(w, i)->value(), 500);
-            QCOMPARE(channels(w).rememberedNudgeBar(i), std::int16_t(0));
+            QCOMPARE(channels(w).rememberedNudgeBar(i), std::int16_t(500));
             QCOMPARE(lowerLimitBar(w, i)->value(), 1);
             QCOMPARE(upperLimitBar(w, i)->value(), 254);
             QVERIFY(servoOnToggle(w, i)->isOn());
