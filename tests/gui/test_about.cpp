@@ -43,17 +43,14 @@ private slots:
         QString caption, version;
         QWidget *owner = nullptr;
         QStringList cutOff;
-        whenModalOpens([&](QWidget *modal) {
-            auto *about = qobject_cast<AboutDialog *>(modal);
-            if (about) {
-                caption = about->windowTitle();
-                version = about->versionLabel->text();
-                owner = about->parentWidget();
-                for (QLabel *label : about->findChildren<QLabel *>())
-                    if (label->width() < label->sizeHint().width() || label->geometry().right() >= about->width())
-                        cutOff << label->objectName();
-            }
-            modal->close();
+        f.modals.expect<AboutDialog>([&](AboutDialog *about) {
+            caption = about->windowTitle();
+            version = about->versionLabel->text();
+            owner = about->parentWidget();
+            for (QLabel *label : about->findChildren<QLabel *>())
+                if (label->width() < label->sizeHint().width() || label->geometry().right() >= about->width())
+                    cutOff << label->objectName();
+            about->close();
         });
         action(w, "aboutAction")->trigger();
 
@@ -78,12 +75,12 @@ private slots:
         MainWindow &w = f.start();
         bool active = false;
         bool closedByKey = false;
-        whenModalOpens([&](QWidget *modal) {
-            active = QTest::qWaitForWindowActive(modal);
+        f.modals.expect<AboutDialog>([&](AboutDialog *about) {
+            active = QTest::qWaitForWindowActive(about);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-            closedByKey = !modal->isVisible();
+            closedByKey = !about->isVisible();
             if (!closedByKey)
-                modal->close();
+                about->close();
         });
         action(w, "aboutAction")->trigger();
 
@@ -110,13 +107,13 @@ private slots:
         MainWindow &w = f.start();
         bool found = false;
         bool openAfterClick = false;
-        whenModalOpens([&](QWidget *modal) {
-            if (auto *target = modal->findChild<QWidget *>(control)) {
+        f.modals.expect<AboutDialog>([&](AboutDialog *about) {
+            if (auto *target = about->findChild<QWidget *>(control)) {
                 found = true;
                 QTest::mouseClick(target, Qt::LeftButton);
-                openAfterClick = modal->isVisible();
+                openAfterClick = about->isVisible();
             }
-            modal->close();
+            about->close();
         });
         action(w, "aboutAction")->trigger();
 
@@ -141,17 +138,11 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.create();
         QStringList shown;
-        QTimer closer;
-        closer.setInterval(5);
-        connect(&closer, &QTimer::timeout, [&shown] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                shown << modal->windowTitle();
-                modal->close();
-            }
+        f.modals.allow<QWidget>([&shown](QWidget *modal) {
+            shown << modal->windowTitle();
+            modal->close();
         });
-        closer.start();
         w.start();
-        closer.stop();
 
         QCOMPARE(shown, QStringList{QStringLiteral("Acerca de Pelmora2")});
     }

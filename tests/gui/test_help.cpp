@@ -16,6 +16,7 @@ namespace {
 
 // A window like the fixture's, but with the real help engine.
 struct HelpFixture {
+    DialogAnswers modals;
     RecordingLink link;
     ScriptedFileDialogs dialogs;
     HelpWindowEngine help;
@@ -26,22 +27,22 @@ struct HelpFixture {
     MainWindow &start(const QString &helpFile)
     {
         window = std::make_unique<MainWindow>(Services{link, dialogs, help, urls, folder.path(), helpFile, [] {}});
-        whenModalOpens([](QWidget *modal) { modal->close(); });
+        modals.expect<AboutDialog>(closeWindow);
         window->start();
+        modals.checkAllOpened(__FILE__, __LINE__);
         return *window;
     }
 };
 
-// Presses F1 on the window and reports any modal box that the press opened
+// Presses F1 on the window and reports any message box that the press opened
 // (closing it, so that the press returns).
 QString pressF1(MainWindow &w)
 {
     QString box;
-    QTimer::singleShot(0, &w, [&box] {
-        if (auto *modal = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            box = modal->windowTitle() + QLatin1Char('|') + modal->text();
-            modal->close();
-        }
+    DialogAnswers boxes;
+    boxes.allow<QMessageBox>([&box](QMessageBox *modal) {
+        box = modal->windowTitle() + QLatin1Char('|') + modal->text();
+        modal->close();
     });
     QTest::keyClick(&w, Qt::Key_F1);
     QCoreApplication::processEvents();
@@ -76,14 +77,12 @@ private slots:
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::Critical;
         QMessageBox::StandardButtons buttons;
-        whenModalOpens([&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                title = box->windowTitle();
-                text = box->text();
-                icon = box->icon();
-                buttons = box->standardButtons();
-            }
-            modal->close();
+        f.modals.expect<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            box->close();
         });
         action(w, "helpTopicsAction")->trigger();
 

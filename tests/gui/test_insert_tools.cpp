@@ -466,7 +466,7 @@ private slots:
         QVERIFY(!programDocument(w).isChanged());
         f.link.clear();
         QStringList said;
-        whenModalOpens([&said](QWidget *modal) {
+        f.modals.allow<QWidget>([&said](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             said << modal->windowTitle() + QStringLiteral(": ") + (box ? box->text() : QString());
             modal->close();

@@ -94,13 +94,14 @@ struct Scene {
         programPath = folder.filePath(QStringLiteral("other.txt"));
         writeAll(programPath, QByteArray("005,040\r\n127,003\r\n005,041\r\n"));
         f.link.clear();
+        // Any prompt an operation raises is answered No, whichever of two
+        // nested operations raised it and whichever prompt came first.
+        f.modals.allow<SaveChangesPrompt>(answerNo);
     }
 
-    // Runs the operation as the user starts it; any prompt it raises is
-    // answered No.
+    // Runs the operation as the user starts it.
     void start(Operation op)
     {
-        QPointer<QTimer> answer = whenModalOpens(answerNo);
         switch (op) {
         case Operation::Run:
             editPage(*w)->playButton->click();
@@ -158,7 +159,6 @@ struct Scene {
             editPage(*w)->pauseButton->click();
             break;
         }
-        delete answer.data();
     }
 
     // The inner operation starts from the outer one's third tick, or from

@@ -1,4 +1,5 @@
 // The limit bars of a channel: labels, the slider's bounds, the pull-in and the snap-backs.
+#include <QMenu>
 #include <QtTest>
 
 #include "support/keyboard.h"
@@ -267,18 +268,18 @@ private slots:
     {
         WindowFixture f;
         MainWindow &w = f.start();
+        bool menuShown = false;
+        f.modals.allow<QMenu>([&menuShown](QMenu *menu) {
+            menuShown = true;
+            menu->close();
+        });
         for (QScrollBar *bar : {upperLimitBar(w, channel), lowerLimitBar(w, channel), nudgeBar(w, channel)}) {
-            bool menuShown = false;
-            QTimer::singleShot(50, bar, [&menuShown] {
-                if (QWidget *menu = QApplication::activePopupWidget()) {
-                    menuShown = true;
-                    menu->close();
-                }
-            });
+            menuShown = false;
             const QPoint at = bar->rect().center();
             QContextMenuEvent request(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
             QApplication::sendEvent(bar, &request);
-            QTest::qWait(100);
+            // A menu opened by the request is answered from the event loop: its own, or this one.
+            deliverPosted();
             QVERIFY2(!menuShown, qPrintable(bar->objectName()));
         }
     }

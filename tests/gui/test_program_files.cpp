@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QToolTip>
@@ -25,6 +24,7 @@
 #include "support/failing_disk.h"
 #include "support/file_size_limit.h"
 #include "support/large_programs.h"
+#include "support/pointer.h"
 #include "support/window_fixture.h"
 
 using namespace pelmora;
@@ -34,41 +34,30 @@ namespace {
 
 const QString Program = QStringLiteral("'wave\r\n000,100\r\n127,010\r\n000,150\r\n");
 
-// Answers every modal window while it lives: the save-changes prompt with
-// the next of its answers (No once they run out), a message box with OK.
-// Each answer is posted, so that a window opened by the answer itself (a
-// save that fails under the prompt) is answered too.
-class ModalAnswerer : public QObject {
+// Answers every save-changes prompt and message box that opens while it
+// lives, recording what they said: a prompt with the next of its answers (No
+// once they run out), a message box with OK. A window opened by an answer
+// itself (a save that fails under the prompt) is answered too.
+class ModalAnswerer {
 public:
     explicit ModalAnswerer(QList<bool> promptAnswers = {}) : answers_(std::move(promptAnswers))
     {
-        connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::answer);
-        timer_.start(5);
+        modals_.allow<QMessageBox>([this](QMessageBox *box) {
+            seen << QStringLiteral("message: ") + box->text();
+            box->accept();
+        });
+        modals_.allow<SaveChangesPrompt>([this](SaveChangesPrompt *prompt) {
+            seen << QStringLiteral("prompt: ") + prompt->questionLabel->text();
+            const bool yes = !answers_.isEmpty() && answers_.takeFirst();
+            (yes ? prompt->yesButton : prompt->noButton)->click();
+        });
     }
 
     QStringList seen;
 
 private:
-    void answer()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled_)
-            return;
-        handled_ = modal;
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            seen << QStringLiteral("message: ") + box->text();
-            QTimer::singleShot(0, box, &QMessageBox::accept);
-            return;
-        }
-        seen << QStringLiteral("prompt: ") + modal->findChild<QLabel *>(QStringLiteral("questionLabel"))->text();
-        const bool yes = !answers_.isEmpty() && answers_.takeFirst();
-        auto *button = modal->findChild<QPushButton *>(yes ? QStringLiteral("yesButton") : QStringLiteral("noButton"));
-        QTimer::singleShot(0, button, &QPushButton::click);
-    }
-
     QList<bool> answers_;
-    QTimer timer_;
-    QPointer<QWidget> handled_;
+    DialogAnswers modals_;
 };
 
 QByteArray readAll(const QString &path)
@@ -123,14 +112,13 @@ struct RealDialogsFixture {
     RecordingHelp help;
     UrlOpener urls;
     QTemporaryDir programFolder;
+    DialogAnswers modals;
     MainWindow window{Services{link, dialogs, help, urls, programFolder.path(), QString(), [] {}}};
     QStringList startedIn;
 
     void answerNextDialog(const QString &typed)
     {
-        whenModalOpens([this, typed](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            QVERIFY(dialog);
+        modals.expect<QFileDialog>([this, typed](QFileDialog *dialog) {
             startedIn << dialog->directory().absolutePath();
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(QTest::qWaitForWindowActive(dialog));
@@ -602,12 +590,14 @@ private slots:
         ModalAnswerer answerer;
 
         QTest::keySequence(programEditor(w), QKeySequence::Paste);
+        // The message is a queued call, made once the paste has ended.
+        deliverPosted();
 
-        QTRY_COMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.first(), QStringLiteral("message: The program would be larger than the editor holds "
                                                        "(1 MB or 100000 lines); nothing was inserted."));
         QVERIFY(programEditor(w)->text() == program);
-        QTest::qWait(50);
+        deliverPosted();
         QCOMPARE(answerer.seen.size(), 1);
     }
 

@@ -1,5 +1,6 @@
 // The save-changes prompt: its question, its two answers, and the commands
 // that raise it going on afterwards.
+#include <QMessageBox>
 #include <QtTest>
 
 #include "dialogs/save_changes_prompt.h"
@@ -21,18 +22,13 @@ struct PromptSeen {
     bool yesIsDefault = false;
 };
 
-// Answers the next prompt the way a user does; "escape" presses Escape first
-// and then No, recording whether the prompt was still open after Escape.
-// then runs once the answer is given.
-void answerPrompt(const QString &answer, QList<PromptSeen> *seen, bool *openAfterEscape = nullptr,
-                  std::function<void()> then = {})
+// Plans the next prompt's answer, given the way a user gives it; "escape"
+// presses Escape first and then No, recording whether the prompt was still
+// open after Escape.
+void answerPrompt(DialogAnswers &modals, const QString &answer, QList<PromptSeen> *seen,
+                  bool *openAfterEscape = nullptr)
 {
-    whenModalOpens([answer, seen, openAfterEscape, then](QWidget *modal) {
-        auto *prompt = qobject_cast<SaveChangesPrompt *>(modal);
-        if (!prompt) {
-            modal->close();
-            return;
-        }
+    modals.expect<SaveChangesPrompt>([answer, seen, openAfterEscape](SaveChangesPrompt *prompt) {
         const bool active = QTest::qWaitForWindowActive(prompt);
         seen->append({active, prompt->windowTitle(), prompt->questionLabel->text(),
                       QApplication::focusWidget() == prompt->yesButton, prompt->yesButton->isDefault()});
@@ -49,18 +45,14 @@ void answerPrompt(const QString &answer, QList<PromptSeen> *seen, bool *openAfte
             }
             QTest::mouseClick(prompt->noButton, Qt::LeftButton);
         }
-        if (then)
-            then();
     });
 }
 
-// Answers prompts one after another, in the order given.
-void answerPrompts(QStringList answers, QList<PromptSeen> *seen)
+// Plans prompts one after another, answered in the order given.
+void answerPrompts(DialogAnswers &modals, const QStringList &answers, QList<PromptSeen> *seen)
 {
-    if (answers.isEmpty())
-        return;
-    const QString first = answers.takeFirst();
-    answerPrompt(first, seen, nullptr, [answers, seen] { answerPrompts(answers, seen); });
+    for (const QString &answer : answers)
+        answerPrompt(modals, answer, seen);
 }
 
 QStringList askedTitles(const ScriptedFileDialogs &dialogs)
@@ -91,7 +83,7 @@ private slots:
         WindowFixture f;
         MainWindow &w = f.start();
         QList<PromptSeen> seen;
-        answerPrompt(QStringLiteral("no"), &seen);
+        answerPrompt(f.modals, QStringLiteral("no"), &seen);
         offerToSave(w, document);
 
         QCOMPARE(seen.size(), 1);
@@ -131,7 +123,7 @@ private slots:
         MainWindow &w = f.start();
         f.link.clear();
         QList<PromptSeen> seen;
-        answerPrompt(answer, &seen);
+        answerPrompt(f.modals, answer, &seen);
         offerToSave(w, document);
 
         QCOMPARE(seen.size(), 1);
@@ -147,7 +139,7 @@ private slots:
         MainWindow &w = f.start();
         QList<PromptSeen> seen;
         bool openAfterEscape = false;
-        answerPrompt(QStringLiteral("escape"), &seen, &openAfterEscape);
+        answerPrompt(f.modals, QStringLiteral("escape"), &seen, &openAfterEscape);
         offerToSave(w, Document::Program);
 
         QVERIFY(openAfterEscape);
@@ -163,12 +155,7 @@ private slots:
         f.dialogs.answers.push_back(FileChoice{path, QStringLiteral("arm.pm2")});
         bool clickedDuringSave = false;
         bool openDuringSave = false;
-        whenModalOpens([&](QWidget *modal) {
-            auto *prompt = qobject_cast<SaveChangesPrompt *>(modal);
-            if (!prompt) {
-                modal->close();
-                return;
-            }
+        f.modals.expect<SaveChangesPrompt>([&](SaveChangesPrompt *prompt) {
             // Fires in the first yield of the save that Yes starts.
             QTimer::singleShot(0, prompt, [&clickedDuringSave, &openDuringSave, prompt] {
                 clickedDuringSave = true;
@@ -196,9 +183,9 @@ private slots:
         f.openProgram(QStringLiteral("walk.txt"), QStringLiteral("003,090\r\n"));
         f.saveSetup(QStringLiteral("arm.pm2"));
         QList<PromptSeen> seen;
-        answerPrompt(QStringLiteral("no"), &seen);
+        answerPrompt(f.modals, QStringLiteral("no"), &seen);
         offerToSave(w, Document::Program);
-        answerPrompt(QStringLiteral("no"), &seen);
+        answerPrompt(f.modals, QStringLiteral("no"), &seen);
         offerToSave(w, Document::Setup);
 
         QCOMPARE(seen.size(), 2);
@@ -258,10 +245,10 @@ private slots:
             // A folder stands where the file would go: nothing can be written there.
             f.dialogs.answers.push_back(FileChoice{folder.path(), QStringLiteral("kept")});
         QList<PromptSeen> seen;
-        answerPrompt(answer, &seen);
-        // The message that reports the failed program save is closed.
+        answerPrompt(f.modals, answer, &seen);
+        // The message that reports the failed program save opens under the prompt's Yes, and is closed.
         if (save == QLatin1String("failed") && command != QLatin1String("config"))
-            QTimer::singleShot(0, [] { whenModalOpens([](QWidget *modal) { modal->close(); }); });
+            f.modals.expect<QMessageBox>(closeWindow);
         if (command == QLatin1String("new"))
             programDocument(w).newProgram();
         else if (command == QLatin1String("open"))
@@ -341,7 +328,7 @@ private slots:
             servoSlider(w, 3)->moveByUser(100);
 
         QList<PromptSeen> seen;
-        answerPrompts(answers, &seen);
+        answerPrompts(f.modals, answers, &seen);
         if (how == QLatin1String("ctrl+q"))
             QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
         else if (how == QLatin1String("menu"))

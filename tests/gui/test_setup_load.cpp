@@ -485,9 +485,9 @@ private slots:
         f.dialogs.answers.push_back(
             FileChoice{writeFixture(f, QStringLiteral("arm.pm2"), FixturePanel().bytes()), QStringLiteral("arm.pm2")});
         QString asked;
-        whenModalOpens([&asked](QWidget *modal) {
-            asked = modal->findChild<QLabel *>(QStringLiteral("questionLabel"))->text();
-            answerNo(modal);
+        f.modals.expect<SaveChangesPrompt>([&asked](SaveChangesPrompt *prompt) {
+            asked = prompt->questionLabel->text();
+            answerNo(prompt);
         });
         setupDocument(w).openSetup();
         QVERIFY2(asked.contains(QStringLiteral("NoTitle.pm2")), qPrintable(asked));

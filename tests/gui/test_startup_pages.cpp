@@ -227,11 +227,11 @@ private slots:
         f.link.clear();
 
         // A prompt that opened anyway is recorded and closed, so the test cannot hang on it.
-        auto prompted = std::make_shared<bool>(false);
-        whenModalOpens([prompted](QWidget *modal) {
-            *prompted = true;
+        bool prompted = false;
+        f.modals.allow<QWidget>([&prompted](QWidget *modal) {
+            prompted = true;
             modal->close();
-        }, 50);
+        });
         if (how == QLatin1String("ctrl+q"))
             QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
         else if (how == QLatin1String("menu"))
@@ -240,7 +240,7 @@ private slots:
             QVERIFY(w.close());
 
         QCOMPARE(f.exits, 1);
-        QVERIFY(!*prompted);
+        QVERIFY(!prompted);
         QCOMPARE(otherVisibleWindow(w), nullptr);
         QVERIFY(f.dialogs.asked.empty());
         QVERIFY(f.link.writes().isEmpty());

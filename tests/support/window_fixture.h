@@ -1,68 +1,20 @@
 #pragma once
 // A complete main window with recording services, started as the program
-// starts it. The About dialog that start-up shows is closed at once.
-#include <QApplication>
+// starts it. The About dialog that start-up shows is closed at once; every
+// other dialog the case opens is answered by the case's plan in modals.
 #include <QDir>
 #include <QFile>
-#include <QPointer>
-#include <QTest>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
+#include "dialogs/about_dialog.h"
 #include "dialogs/application.h"
-#include "dialogs/save_changes_prompt.h"
+#include "support/dialog_answers.h"
 #include "support/fakes.h"
 #include "support/window_parts.h"
 
 namespace pelmora::testing {
-
-// Which test (and row) is running now, to tell one test's events from the next's.
-inline QByteArray currentTest()
-{
-    const char *function = QTest::currentTestFunction();
-    const char *row = QTest::currentDataTag();
-    return QByteArray(function ? function : "") + '/' + (row ? row : "");
-}
-
-// Answers the next modal dialog that opens with the given action. The watch
-// ends by itself after timeoutMs, or when the test that started it ends (its
-// action may hold that test's locals); the returned pointer lets a caller end
-// it sooner.
-template <typename Action>
-QPointer<QTimer> whenModalOpens(Action action, int timeoutMs = 5000)
-{
-    auto *timer = new QTimer(qApp);
-    auto started = std::make_shared<qint64>(0);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, started, timeoutMs, test = currentTest()]() mutable {
-        *started += 5;
-        if (currentTest() != test) {
-            timer->stop();
-            timer->deleteLater();
-        } else if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        } else if (*started > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-    return timer;
-}
-
-// Answers a save-changes prompt No, as a click on its button, and closes any
-// other dialog: a prompt closed without an answer would stop its command.
-inline void answerNo(QWidget *modal)
-{
-    if (auto *prompt = qobject_cast<SaveChangesPrompt *>(modal))
-        QTest::mouseClick(prompt->noButton, Qt::LeftButton);
-    else
-        modal->close();
-}
 
 // Whether the four controls the user moves channel i with are all (en|dis)abled.
 inline bool allEnabled(const MainWindow &w, int i, bool enabled)
@@ -74,6 +26,8 @@ inline bool allEnabled(const MainWindow &w, int i, bool enabled)
 }
 
 struct WindowFixture {
+    // Outlives the window, so that whatever the window opens to its end is answered.
+    DialogAnswers modals;
     RecordingLink link;
     ScriptedFileDialogs dialogs;
     RecordingHelp help;
@@ -126,9 +80,9 @@ struct WindowFixture {
     MainWindow &start()
     {
         create();
-        QPointer<QTimer> watch = whenModalOpens([](QWidget *modal) { modal->close(); });
+        modals.expect<AboutDialog>(closeWindow);
         window->start();
-        delete watch.data();
+        modals.checkAllOpened(__FILE__, __LINE__);
         return *window;
     }
 };
