@@ -1,22 +1,17 @@
 #include "platform/program_editor.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "core/cp1252.h"
 #include "core/program_size.h"
 #include "platform/program_size_count.h"
-#include "platform/safe_file_write.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,21 +22,6 @@ namespace pelmora {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-
-// Text for the document: every line end becomes one line feed. A line
-// separator (U+2028) would look like a line end in the box while staying
-// inside one line of the program, so it becomes a line end too. The
-// document itself breaks lines at a paragraph separator and at its two frame
-// marks; as line feeds they are counted where a program's size is measured.
-QString withLineFeeds(const QString &text)
-{
-    QString plain = text;
-    plain.replace(CrLf, QLatin1String("\n"));
-    for (const QChar lineEnd : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator),
-                                QChar(u'\uFDD0'), QChar(u'\uFDD1')})
-        plain.replace(lineEnd, QLatin1Char('\n'));
-    return plain;
-}
 
 // What a key would put into the text, by the editor's own rule: nothing for
 // a key that moves or deletes, nor for Ctrl or Ctrl+Shift with a key, which
@@ -226,42 +206,6 @@ void ProgramEditor::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
-bool ProgramEditor::loadFile(const QString &path, QString *error)
-{
-    const auto refuse = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    // Only regular files: opening a pipe would wait until something writes into it.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return refuse(tr("Not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
-    // One byte beyond the limit tells a file that is over it.
-    const QByteArray bytes = file.read(LargestProgramBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refuse(file.errorString());
-    if (bytes.size() > LargestProgramBytes)
-        return refuse(tr("The file is larger than %1 MB.").arg(LargestProgramMegabytes));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromStdU16String(fromCp1252(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
-    text = withLineFeeds(text);
-    // Measured as it will be saved, so that the editor never holds a program
-    // that could not be opened again.
-    const ProgramSize size = savedSize(text);
-    if (size.lines > MostProgramLines)
-        return refuse(tr("The file has more than %1 lines.").arg(MostProgramLines));
-    if (size.bytes > LargestProgramBytes)
-        return refuse(tr("The file is larger than %1 MB once saved with UTF-8 text and CR LF line ends.").arg(LargestProgramMegabytes));
-    setPlainText(text);
-    return true;
-}
-
 SteadyCaret::SteadyCaret() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime())
 {
     QGuiApplication::styleHints()->setCursorFlashTime(0);
@@ -270,11 +214,6 @@ SteadyCaret::SteadyCaret() : flashTime_(QGuiApplication::styleHints()->cursorFla
 SteadyCaret::~SteadyCaret()
 {
     QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
-}
-
-bool ProgramEditor::saveFile(const QString &path, QString *error) const
-{
-    return writeFileSafely(path, text().toUtf8(), OldTail::Dropped, error);
 }
 
 } // namespace pelmora

@@ -36,15 +36,6 @@ public:
     // once a page rather than on every line played.
     void highlight(int start, int length);
 
-    // Loads a program file: UTF-8 when it is valid UTF-8, Windows-1252
-    // otherwise; any line ends become CR LF. Anything but a regular file, and
-    // a file too large to be a program (over 1 MB or 100,000 lines, also as
-    // it would be saved), is refused. Returns false and says why.
-    bool loadFile(const QString &path, QString *error);
-    // Saves the text as UTF-8 with CR LF line ends. A save that fails leaves
-    // an existing file as it was.
-    bool saveFile(const QString &path, QString *error) const;
-
 signals:
     // A paste or a drop was refused: the program would have grown too large.
     void insertionRefused();

@@ -1,5 +1,5 @@
 // The program editor: positions counted in the CR LF text, the selection
-// text, and program files in and out.
+// text, and what typing, pasting and dropping may put into a program.
 #include <QLineEdit>
 #include <QtTest>
 
@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "editor/program_file.h"
 #include "platform/program_editor.h"
 #include "support/large_programs.h"
 
@@ -18,14 +19,6 @@ using namespace pelmora::testing;
 namespace {
 
 const QString TwoLines = QStringLiteral("003,127\r\n127,025\r\nnote");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 void writeAll(const QString &path, const QByteArray &bytes)
 {
@@ -73,6 +66,7 @@ Edit committedAt(int start, const QString &text)
     };
 }
 
+// A file written with the text and opened as Open Program opens it.
 Edit fileOpened(const QString &text)
 {
     return [=](ProgramEditor &editor) {
@@ -80,7 +74,9 @@ Edit fileOpened(const QString &text)
         const QString path = folder.filePath(QStringLiteral("program.txt"));
         writeAll(path, text.toUtf8());
         QString error;
-        QVERIFY(editor.loadFile(path, &error));
+        const std::optional<QString> read = readProgramFile(path, &error);
+        QVERIFY2(read, qPrintable(error));
+        editor.setText(*read);
     };
 }
 
@@ -340,109 +336,6 @@ private slots:
                 QCOMPARE(at.editor.fitsInPlaceOfSelection(lines), fitsMeasuredWhole(at.editor, lines));
             }
         }
-    }
-
-    // A file is measured as it will be saved: line ends grow to CR LF and
-    // Windows-1252 characters to UTF-8, and what the document breaks into
-    // lines counts as lines.
-    void loadMeasuresTheFileAsSaved_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("refusal");
-        const QByteArray megabyteAsSaved = programOfBytes(LargestProgramBytes).toLatin1();
-        QTest::newRow("1 MB once saved, written with LF")
-            << QByteArray(megabyteAsSaved).replace("\r\n", "\n") << QString();
-        QTest::newRow("1 MB and a byte once saved, written with LF")
-            << QByteArray(megabyteAsSaved).replace("\r\n", "\n") + "y"
-            << QStringLiteral("The file is larger than 1 MB once saved with UTF-8 text and CR LF line ends.");
-        QTest::newRow("half a MB and a byte of Windows-1252 accents")
-            << QByteArray(LargestProgramBytes / 2 + 1, '\xe9')
-            << QStringLiteral("The file is larger than 1 MB once saved with UTF-8 text and CR LF line ends.");
-        QTest::newRow("100,001 lines, one ended by a paragraph separator")
-            << (programOfLines(MostProgramLines - 1) + QStringLiteral("x\u2029y")).toUtf8()
-            << QStringLiteral("The file has more than 100000 lines.");
-    }
-
-    void loadMeasuresTheFileAsSaved()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, refusal);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("program.txt"));
-        writeAll(path, bytes);
-        ProgramEditor editor;
-        editor.setText(TwoLines);
-
-        QString error;
-        const bool loaded = editor.loadFile(path, &error);
-
-        QCOMPARE(error, refusal);
-        QCOMPARE(loaded, refusal.isEmpty());
-        if (loaded)
-            QCOMPARE(editor.text().toUtf8().size(), LargestProgramBytes);
-        else
-            QCOMPARE(editor.text(), TwoLines);
-    }
-
-    void loadsUtf8OrWindows1252_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("ascii CR LF") << QByteArray("003,127\r\n127,025\r\n") << "003,127\r\n127,025\r\n";
-        QTest::newRow("LF only") << QByteArray("003,127\n127,025") << "003,127\r\n127,025";
-        QTest::newRow("utf-8 comment") << QByteArray("'Caf\xc3\xa9\r\n003,127\r\n") << "'Café\r\n003,127\r\n";
-        QTest::newRow("windows-1252 comment") << QByteArray("'Caf\xe9 \x80\r\n") << "'Café €\r\n";
-        QTest::newRow("cut utf-8 sequence") << QByteArray("003,127 \xc3") << "003,127 Ã";
-        QTest::newRow("empty") << QByteArray() << "";
-    }
-
-    void loadsUtf8OrWindows1252()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, text);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("program.txt"));
-        writeAll(path, bytes);
-
-        ProgramEditor editor;
-        editor.setText(QStringLiteral("old"));
-        QString error;
-        QVERIFY(editor.loadFile(path, &error));
-        QCOMPARE(editor.text(), text);
-    }
-
-    void failedLoadKeepsTheText_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("missing file") << QStringLiteral("/nonexistent-folder/program.txt");
-        QTest::newRow("a folder") << QDir::tempPath();
-        if (QFile::exists(QStringLiteral("/dev/zero")))
-            QTest::newRow("a device without end") << QStringLiteral("/dev/zero");
-    }
-
-    void failedLoadKeepsTheText()
-    {
-        QFETCH(QString, path);
-        ProgramEditor editor;
-        editor.setText(TwoLines);
-        QString error;
-        QVERIFY(!editor.loadFile(path, &error));
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(editor.text(), TwoLines);
-    }
-
-    void savesUtf8WithCrLf()
-    {
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("program.txt"));
-        ProgramEditor editor;
-        editor.setText(QStringLiteral("'Café\n003,127\n"));
-        QString error;
-        QVERIFY(editor.saveFile(path, &error));
-        QCOMPARE(readAll(path), QByteArray("'Caf\xc3\xa9\r\n003,127\r\n"));
-
-        QVERIFY(!editor.saveFile(folder.filePath(QStringLiteral("missing/program.txt")), &error));
-        QVERIFY(!error.isEmpty());
     }
 };
 
