@@ -1,6 +1,7 @@
 #include "platform/program_editor.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -71,14 +72,22 @@ QString ProgramEditor::lineFeedText() const
 bool ProgramEditor::fitsInPlaceOfSelection(const QString &text) const
 {
     const QTextCursor cursor = textCursor();
-    const QTextBlock first = document()->findBlock(cursor.selectionStart());
-    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
-    // The lines the selection touches, whole, as they would read with the text in its place.
+    const int start = cursor.selectionStart();
+    return fitsEdit(start, cursor.selectionEnd(), start, start, text);
+}
+
+bool ProgramEditor::fitsEdit(int takenStart, int takenEnd, int from, int to, const QString &text) const
+{
+    const int taken = takenEnd - takenStart;
+    // A stretch after the taken one stood further on before it was taken out.
+    const QTextBlock first = document()->findBlock(std::min(takenStart, from));
+    const QTextBlock last = document()->findBlock(std::max(takenEnd, to + taken));
+    // The lines the edit touches, whole, as they would read after it.
     QTextCursor lines(first);
     lines.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     QString after = lines.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    after.replace(cursor.selectionStart() - first.position(), cursor.selectionEnd() - cursor.selectionStart(),
-                  withLineFeeds(text));
+    after.remove(takenStart - first.position(), taken);
+    after.replace(from - first.position(), to - from, withLineFeeds(text));
     return fitsProgramFile(sizeCount_.sizeWithLinesReplaced(first.blockNumber(), last.blockNumber(), after));
 }
 
@@ -204,6 +213,52 @@ void ProgramEditor::insertFromMimeData(const QMimeData *source)
     }
     replaceSelection(source->text());
     ensureCursorVisible();
+}
+
+bool ProgramEditor::isDragFromHere(const QDropEvent &event) const
+{
+    return event.source() == viewport();
+}
+
+// Qt would take the dragged text out and put it back in within one edit, and
+// the size count hears of the taking out only when the edit ends: the text
+// put back would be measured against lines that no longer stand, and refused
+// with the dragged text already gone. So the move is made here; Qt's part of
+// the drop ends as if the drag had left.
+void ProgramEditor::dropEvent(QDropEvent *event)
+{
+    if (event->dropAction() != Qt::MoveAction || !event->mimeData()->hasText() || !isDragFromHere(*event)) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    QDragLeaveEvent left;
+    QPlainTextEdit::dragLeaveEvent(&left);
+    if (!moveSelection(cursorForPosition(event->position().toPoint()).position(), event->mimeData()->text())) {
+        emit insertionRefused();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool ProgramEditor::moveSelection(int position, const QString &text)
+{
+    QTextCursor selection = textCursor();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    // Where the text lands once the selection is out; dropped onto itself, it goes back in its place.
+    const int landing = position <= start ? position : position >= end ? position - (end - start) : start;
+    if (!fitsEdit(start, end, landing, landing, text))
+        return false;
+    QTextCursor target(document());
+    target.setPosition(position);
+    selection.beginEditBlock();
+    selection.removeSelectedText();
+    target.insertText(withLineFeeds(text));
+    selection.endEditBlock();
+    setTextCursor(target);
+    ensureCursorVisible();
+    return true;
 }
 
 SteadyCaret::SteadyCaret() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime())

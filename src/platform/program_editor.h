@@ -45,8 +45,22 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    // A drag of the selection within the editor moves it whole or not at all.
+    void dropEvent(QDropEvent *event) override;
+    // Whether the drag that a drop ends began in this editor, as Qt's drag
+    // reports it. Virtual: a platform that runs no drag (the offscreen one)
+    // reports no drag's start, and a stand-in can answer instead.
+    virtual bool isDragFromHere(const QDropEvent &event) const;
 
 private:
+    // Whether the program would still be one that Open Program takes after an
+    // edit as Qt makes it: the document's stretch takenStart..takenEnd taken
+    // out, then the stretch from..to of what is left (counted after the
+    // taking out) replaced by the text.
+    bool fitsEdit(int takenStart, int takenEnd, int from, int to, const QString &text) const;
+    // Moves the selection to the document position as one edit, with the
+    // caret behind it; false, with nothing changed, when it would not fit.
+    bool moveSelection(int position, const QString &text);
     // The text with a line feed for every line end.
     QString lineFeedText() const;
     int toCrLf(int documentPosition) const;

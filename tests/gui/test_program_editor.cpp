@@ -1,5 +1,5 @@
 // The program editor: positions counted in the CR LF text, the selection
-// text, and what typing, pasting and dropping may put into a program.
+// text, and what typing, pasting and dragging may put into a program.
 #include <QLineEdit>
 #include <QtTest>
 
@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 #include "editor/program_file.h"
 #include "platform/program_editor.h"
@@ -27,6 +28,18 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// The offscreen platform runs no drag: a drag started there ends at once,
+// and no drop there tells where its drag began. This editor takes a drop as
+// the end of a drag of its own selection, as Qt's drag tells a real one,
+// and makes the drag's data the way Qt's drag makes it.
+class DraggableEditor : public ProgramEditor {
+public:
+    std::unique_ptr<QMimeData> dragData() const { return std::unique_ptr<QMimeData>(createMimeDataFromSelection()); }
+
+protected:
+    bool isDragFromHere(const QDropEvent &) const override { return true; }
+};
+
 // The editor shown, holding the text, with the given stretch selected.
 struct EditorAt {
     EditorAt(const QString &text, int start, int length)
@@ -36,19 +49,19 @@ struct EditorAt {
         editor.setSelectionStart(start < 0 ? int(text.size()) : start);
         editor.setSelectionLength(length);
     }
-    ProgramEditor editor;
+    DraggableEditor editor;
 };
 
 // A program with characters of every UTF-8 length, one beyond 16 bits.
 const QString Accented = QStringLiteral("'Caf\u00e9 \u20ac\r\n003,127\r\n' \U0001F600 note\r\nlast");
 
 // What a user does to a program, the way the user does it.
-using Edit = std::function<void(ProgramEditor &)>;
+using Edit = std::function<void(DraggableEditor &)>;
 
 // Selects a stretch (counted in the CR LF text) and presses the keys there.
 Edit keysAt(int start, int length, const QKeySequence &keys)
 {
-    return [=](ProgramEditor &editor) {
+    return [=](DraggableEditor &editor) {
         editor.setSelectionStart(start < 0 ? int(editor.text().size()) : start);
         editor.setSelectionLength(length);
         QTest::keySequence(&editor, keys);
@@ -58,11 +71,66 @@ Edit keysAt(int start, int length, const QKeySequence &keys)
 // An input method's text, committed at the position.
 Edit committedAt(int start, const QString &text)
 {
-    return [=](ProgramEditor &editor) {
+    return [=](DraggableEditor &editor) {
         editor.setSelectionStart(start);
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QApplication::sendEvent(&editor, &commit);
+    };
+}
+
+// Text pasted at the end of the program.
+Edit pastedAtTheEnd(const QString &text)
+{
+    return [=](DraggableEditor &editor) {
+        editor.setSelectionStart(int(editor.text().size()));
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(&editor, QKeySequence::Paste);
+    };
+}
+
+// Text from elsewhere dropped below the last line.
+Edit droppedBelow(const QString &text)
+{
+    return [=](DraggableEditor &editor) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint below = editor.viewport()->rect().bottomLeft() - QPoint(0, 1);
+        QDragEnterEvent enter(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &enter);
+        QDropEvent dropped(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &dropped);
+    };
+}
+
+// The stretch start..start+length (counted in the CR LF text) selected and
+// dragged to the position `to` in the program as it stands, both on screen:
+// a move, or a copy with Ctrl held.
+Edit dragged(int start, int length, int to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [=](DraggableEditor &editor) {
+        editor.setSelectionStart(to);
+        QTextCursor landing = editor.textCursor();
+        editor.setSelectionStart(start);
+        editor.setSelectionLength(length);
+        const QPoint grabbed = editor.cursorRect().center();
+        const QPoint target = editor.cursorRect(landing).center();
+        QVERIFY(editor.viewport()->rect().contains(grabbed));
+        QVERIFY(editor.viewport()->rect().contains(target));
+        const std::unique_ptr<QMimeData> data = editor.dragData();
+        // What a text editor's drag offers, and what the platform makes of
+        // it: a move, unless Ctrl asks for a copy.
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        const Qt::DropAction action = modifiers & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+        QDragEnterEvent enter(grabbed, offered, data.get(), Qt::LeftButton, modifiers);
+        enter.setDropAction(action);
+        QApplication::sendEvent(editor.viewport(), &enter);
+        QDragMoveEvent over(target, offered, data.get(), Qt::LeftButton, modifiers);
+        over.setDropAction(action);
+        QApplication::sendEvent(editor.viewport(), &over);
+        QDropEvent dropped(target, offered, data.get(), Qt::LeftButton, modifiers);
+        dropped.setDropAction(action);
+        QApplication::sendEvent(editor.viewport(), &dropped);
     };
 }
 
@@ -84,6 +152,22 @@ Edit fileOpened(const QString &text)
 bool fitsMeasuredWhole(const ProgramEditor &editor, const QString &replacement)
 {
     return fitsProgramFile(savedSize(editor.text().replace(editor.selectionStart(), editor.selectionLength(), replacement)));
+}
+
+// Where line n (counted from 0) of a CR LF text starts.
+int lineStart(const QString &text, int line)
+{
+    int start = 0;
+    for (int n = 0; n < line; ++n)
+        start = int(text.indexOf(QStringLiteral("\r\n"), start)) + 2;
+    return start;
+}
+
+// The program with the word written over the start of its first line,
+// behind the comment mark, as many bytes as it covers: the size stays.
+QString withWordOnLineOne(const QString &program, const QString &word)
+{
+    return program.first(1) + word + program.sliced(1 + word.toUtf8().size());
 }
 
 } // namespace
@@ -243,52 +327,74 @@ private slots:
         QCOMPARE(refused.size(), 0);
     }
 
-    // A paste or a drop that would take the program past the limit puts
-    // nothing in and is reported once; one that just fits goes in whole.
+    // A paste, a drop or a drag that would take the program past the limit
+    // changes nothing and is reported once; one that just fits goes in whole.
+    // A drag within the program moves its text: all of it, or none.
     void pasteAndDropStopAtTheLimit_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("given");
-        QTest::addColumn<bool>("drop");
-        QTest::addColumn<bool>("takes");
+        QTest::addColumn<Edit>("put");
+        QTest::addColumn<QString>("after");
         const QString fitsOneLine = programOfBytes(LargestProgramBytes - 9);
         const QString fitsOneLineEnd = programOfLines(MostProgramLines - 1);
-        QTest::newRow("paste filling the last bytes") << fitsOneLine << "000,001\r\n" << false << true;
-        QTest::newRow("paste a byte too long") << fitsOneLine << "000,0001\r\n" << false << false;
-        QTest::newRow("paste a line end, written LF") << fitsOneLine << "000,001\n" << false << true;
-        QTest::newRow("paste the last line") << fitsOneLineEnd << "000,001\r\n" << false << true;
-        QTest::newRow("paste a line too many") << fitsOneLineEnd << "000,001\r\n0" << false << false;
-        QTest::newRow("drop filling the last bytes") << fitsOneLine << "000,001\r\n" << true << true;
-        QTest::newRow("drop a line too many") << fitsOneLineEnd << "000,001\r\n000,002" << true << false;
+        QTest::newRow("paste filling the last bytes")
+            << fitsOneLine << pastedAtTheEnd("000,001\r\n") << fitsOneLine + "000,001\r\n";
+        QTest::newRow("paste a byte too long") << fitsOneLine << pastedAtTheEnd("000,0001\r\n") << fitsOneLine;
+        QTest::newRow("paste a line end, written LF")
+            << fitsOneLine << pastedAtTheEnd("000,001\n") << fitsOneLine + "000,001\r\n";
+        QTest::newRow("paste the last line")
+            << fitsOneLineEnd << pastedAtTheEnd("000,001\r\n") << fitsOneLineEnd + "000,001\r\n";
+        QTest::newRow("paste a line too many") << fitsOneLineEnd << pastedAtTheEnd("000,001\r\n0") << fitsOneLineEnd;
+        QTest::newRow("drop filling the last bytes")
+            << fitsOneLine << droppedBelow("000,001\r\n") << fitsOneLine + "000,001\r\n";
+        QTest::newRow("drop a line too many") << fitsOneLineEnd << droppedBelow("000,001\r\n000,002") << fitsOneLineEnd;
+
+        // A word of 12 bytes dragged from line 1 to line 5, behind its comment mark.
+        const auto movedToLineFive = [](const QString &program, const QString &word) {
+            const QString from = withWordOnLineOne(program, word);
+            const int to = lineStart(from, 4) + 1;
+            const QString moved = QString(from).remove(1, word.size()).insert(to - word.size(), word);
+            return std::tuple{from, dragged(1, int(word.size()), to), moved};
+        };
+        const QString word = QStringLiteral("wave arm up ");
+        const QString twoByteWord = QStringLiteral("\u00e0\u00e9\u00e8\u00f9\u00e7\u00f1");
+        for (const auto &[name, program, dragWord] :
+             {std::tuple{"1 MB", programOfBytes(LargestProgramBytes), word},
+              std::tuple{"10 bytes of room", programOfBytes(LargestProgramBytes - 10), word},
+              std::tuple{"1 MB, two-byte characters", programOfBytes(LargestProgramBytes), twoByteWord}}) {
+            const auto [from, drag, moved] = movedToLineFive(program, dragWord);
+            QTest::addRow("%s, a word dragged from line 1 to line 5", name) << from << drag << moved;
+        }
+        const QString withWord = withWordOnLineOne(programOfBytes(LargestProgramBytes - 12), word);
+        const int lineFive = lineStart(withWord, 4) + 1;
+        QTest::newRow("12 bytes of room, a word copied by a drag with Ctrl")
+            << withWord << dragged(1, int(word.size()), lineFive, Qt::ControlModifier)
+            << QString(withWord).insert(lineFive, word);
+        QTest::newRow("1 MB, a word copied by a drag with Ctrl")
+            << withWordOnLineOne(programOfBytes(LargestProgramBytes), word)
+            << dragged(1, int(word.size()), lineFive, Qt::ControlModifier)
+            << withWordOnLineOne(programOfBytes(LargestProgramBytes), word);
+        const QString fullOfLines = programOfLines(MostProgramLines);
+        QTest::newRow("100,000 lines, a line end dragged from line 1 into line 5")
+            << fullOfLines << dragged(7, 2, lineStart(fullOfLines, 4) + 4)
+            << QString(fullOfLines).remove(7, 2).insert(lineStart(fullOfLines, 4) + 2, QStringLiteral("\r\n"));
+        const int lastLine = lineStart(fullOfLines, MostProgramLines - 1);
+        QTest::newRow("100,000 lines, the last line end dragged into the last line, leaving it unended")
+            << fullOfLines << dragged(int(fullOfLines.size()) - 2, 2, lastLine + 4) << fullOfLines;
     }
 
     void pasteAndDropStopAtTheLimit()
     {
         QFETCH(QString, text);
-        QFETCH(QString, given);
-        QFETCH(bool, drop);
-        QFETCH(bool, takes);
+        QFETCH(Edit, put);
+        QFETCH(QString, after);
         EditorAt at(text, -1, 0);
         QSignalSpy refused(&at.editor, &ProgramEditor::insertionRefused);
 
-        if (drop) {
-            auto *data = new QMimeData;
-            data->setText(given);
-            const QPoint below = at.editor.viewport()->rect().bottomLeft() - QPoint(0, 1);
-            QDragEnterEvent enter(below, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(at.editor.viewport(), &enter);
-            QDropEvent dropped(below, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(at.editor.viewport(), &dropped);
-            delete data;
-        } else {
-            QApplication::clipboard()->setText(given);
-            QTest::keySequence(&at.editor, QKeySequence::Paste);
-        }
+        put(at.editor);
 
-        const QString saved = text + QString(given).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                         .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        QVERIFY(at.editor.text() == (takes ? saved : text));
-        QCOMPARE(refused.size(), takes ? 0 : 1);
+        QVERIFY(at.editor.text() == after);
+        QCOMPARE(refused.size(), after == text ? 1 : 0);
     }
 
     // After any edit, a replacement of the selection has exactly the room
@@ -312,6 +418,9 @@ private slots:
                      keysAt(-1, 0, QKeySequence::Paste)};
         QTest::newRow("accents, then all typed over")
             << QList{accents, keysAt(0, 0, QKeySequence::SelectAll), keysAt(-1, 0, QKeySequence(Qt::Key_Z))};
+        const Edit wordDragged = dragged(1, 4, 19);
+        QTest::newRow("a word dragged to another line") << QList{wordDragged};
+        QTest::newRow("a dragged word undone") << QList{wordDragged, undo};
         QTest::newRow("accents, then a file opened")
             << QList{accents, fileOpened(Accented + QStringLiteral("\r\n\u00e9"))};
     }
