@@ -183,21 +183,43 @@ void ProgramEditor::replaceSelection(const QString &text)
 // A key at the limit beeps: a message for every key would be in the way.
 void ProgramEditor::keyPressEvent(QKeyEvent *event)
 {
-    if (const auto typed = typedText(event); typed && !fitsInPlaceOfSelection(*typed)) {
+    const auto typed = typedText(event);
+    if (typed && !fitsInPlaceOfSelection(*typed)) {
         QApplication::beep();
         return;
     }
-    if (event->matches(QKeySequence::InsertLineSeparator)) {
-        insertPlainText(QStringLiteral("\n"));
+    // Qt would keep a line separator, Shift+Enter's too, inside its line.
+    if (typed && (event->matches(QKeySequence::InsertLineSeparator) || typed->contains(QChar::LineSeparator))) {
+        insertPlainText(withLineFeeds(*typed));
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// Qt takes the selection out, then puts the committed text in place of the
+// stretch that the event names around the caret; an end of that stretch
+// outside the text stays at the caret.
 void ProgramEditor::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty() && !fitsInPlaceOfSelection(event->commitString())) {
-        QApplication::beep();
+    const QString committed = event->commitString();
+    if (!committed.isEmpty()) {
+        const QTextCursor cursor = textCursor();
+        const int start = cursor.selectionStart();
+        const int end = cursor.selectionEnd();
+        const int left = document()->characterCount() - (end - start);
+        const auto inText = [left](int position) { return position >= 0 && position < left; };
+        const int from = inText(start + event->replacementStart()) ? start + event->replacementStart() : start;
+        const int to = inText(from + event->replacementLength()) ? from + event->replacementLength() : from;
+        if (!fitsEdit(start, end, std::min(from, to), std::max(from, to), committed)) {
+            QApplication::beep();
+            return;
+        }
+    }
+    if (committed.contains(QChar::LineSeparator)) {
+        QInputMethodEvent lineEnds(event->preeditString(), event->attributes());
+        lineEnds.setCommitString(withLineFeeds(committed), event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&lineEnds);
+        event->setAccepted(lineEnds.isAccepted());
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);

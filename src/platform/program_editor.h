@@ -41,7 +41,8 @@ signals:
     void insertionRefused();
 
 protected:
-    // Shift+Enter and pasted text end lines the way the program counts them.
+    // Shift+Enter, a typed line separator and pasted text end lines the way
+    // the program counts them.
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;

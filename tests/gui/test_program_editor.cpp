@@ -58,13 +58,38 @@ const QString Accented = QStringLiteral("'Caf\u00e9 \u20ac\r\n003,127\r\n' \U000
 // What a user does to a program, the way the user does it.
 using Edit = std::function<void(DraggableEditor &)>;
 
+// Keys pressed where the caret stands.
+Edit pressed(const QKeySequence &keys)
+{
+    return [=](ProgramEditor &editor) { QTest::keySequence(&editor, keys); };
+}
+
+// A key that types a character no key sequence names.
+Edit typed(const QString &character)
+{
+    return [=](ProgramEditor &editor) {
+        QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key(character.front().unicode()), character, Qt::NoModifier);
+    };
+}
+
+// An input method's text, committed where the caret stands, in place of the
+// stretch from replaceFrom (counted from the caret) and replaceLength long.
+Edit committed(const QString &text, int replaceFrom = 0, int replaceLength = 0)
+{
+    return [=](ProgramEditor &editor) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text, replaceFrom, replaceLength);
+        QApplication::sendEvent(&editor, &commit);
+    };
+}
+
 // Selects a stretch (counted in the CR LF text) and presses the keys there.
 Edit keysAt(int start, int length, const QKeySequence &keys)
 {
     return [=](DraggableEditor &editor) {
         editor.setSelectionStart(start < 0 ? int(editor.text().size()) : start);
         editor.setSelectionLength(length);
-        QTest::keySequence(&editor, keys);
+        pressed(keys)(editor);
     };
 }
 
@@ -73,9 +98,7 @@ Edit committedAt(int start, const QString &text)
 {
     return [=](DraggableEditor &editor) {
         editor.setSelectionStart(start);
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(&editor, &commit);
+        committed(text)(editor);
     };
 }
 
@@ -280,35 +303,60 @@ private slots:
         QCOMPARE(editor.selectionStart(), editor.text().size());
     }
 
-    // A key that would take the program past what a program file may hold
-    // changes nothing; keys that keep it within, also at the limit, work.
+    // A key or an input method's text that would take the program past what
+    // a program file may hold changes nothing; typing that keeps it within,
+    // also at the limit, works. A typed line separator is a line end.
     void typingStopsAtTheLimit_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("length");
-        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<Edit>("typing");
         QTest::addColumn<QString>("after");
         const QString megabyte = programOfBytes(LargestProgramBytes);
         const QString fullOfLines = programOfLines(MostProgramLines);
-        QTest::newRow("1 MB, a character") << megabyte << -1 << 0 << QKeySequence(Qt::Key_Z) << megabyte;
-        QTest::newRow("1 MB, Enter") << megabyte << -1 << 0 << QKeySequence(Qt::Key_Return) << megabyte;
-        QTest::newRow("1 MB, Shift+Enter") << megabyte << -1 << 0 << QKeySequence(Qt::SHIFT | Qt::Key_Return)
-                                           << megabyte;
+        const QString oneLineLeft = programOfLines(MostProgramLines - 1);
+        const QString byteLeft = programOfBytes(LargestProgramBytes - 1);
+        const QString lineSeparator(QChar::LineSeparator);
+        QTest::newRow("1 MB, a character") << megabyte << -1 << 0 << pressed(Qt::Key_Z) << megabyte;
+        QTest::newRow("1 MB, Enter") << megabyte << -1 << 0 << pressed(Qt::Key_Return) << megabyte;
+        QTest::newRow("1 MB, Shift+Enter") << megabyte << -1 << 0 << pressed(Qt::SHIFT | Qt::Key_Return) << megabyte;
         QTest::newRow("1 MB, a character over a selected one")
-            << megabyte << int(megabyte.size()) - 1 << 1 << QKeySequence(Qt::Key_Z) << megabyte.chopped(1) + "z";
+            << megabyte << int(megabyte.size()) - 1 << 1 << pressed(Qt::Key_Z) << megabyte.chopped(1) + "z";
         QTest::newRow("1 MB, Cut, a command that gives its letter")
-            << megabyte << int(megabyte.size()) - 1 << 1 << QKeySequence(QKeySequence::Cut) << megabyte.chopped(1);
-        QTest::newRow("1 MB, Backspace") << megabyte << -1 << 0 << QKeySequence(Qt::Key_Backspace)
-                                         << megabyte.chopped(1);
+            << megabyte << int(megabyte.size()) - 1 << 1 << pressed(QKeySequence::Cut) << megabyte.chopped(1);
+        QTest::newRow("1 MB, Backspace") << megabyte << -1 << 0 << pressed(Qt::Key_Backspace) << megabyte.chopped(1);
         QTest::newRow("100,000 lines, a character on the line after them")
-            << fullOfLines << -1 << 0 << QKeySequence(Qt::Key_Z) << fullOfLines;
+            << fullOfLines << -1 << 0 << pressed(Qt::Key_Z) << fullOfLines;
         QTest::newRow("100,000 lines, Enter inside one")
-            << fullOfLines << 4 << 0 << QKeySequence(Qt::Key_Return) << fullOfLines;
+            << fullOfLines << 4 << 0 << pressed(Qt::Key_Return) << fullOfLines;
         QTest::newRow("100,000 lines, a character inside one")
-            << fullOfLines << 4 << 0 << QKeySequence(Qt::Key_Z) << fullOfLines.first(4) + "z" + fullOfLines.sliced(4);
+            << fullOfLines << 4 << 0 << pressed(Qt::Key_Z) << fullOfLines.first(4) + "z" + fullOfLines.sliced(4);
         QTest::newRow("100,000 lines, Enter over a line end")
-            << fullOfLines << 7 << 2 << QKeySequence(Qt::Key_Return) << fullOfLines;
+            << fullOfLines << 7 << 2 << pressed(Qt::Key_Return) << fullOfLines;
+        QTest::newRow("99,999 lines, a typed line separator ends the last")
+            << oneLineLeft << -1 << 0 << typed(lineSeparator) << oneLineLeft + "\r\n";
+        QTest::newRow("99,999 lines, a committed line separator ends the last")
+            << oneLineLeft << -1 << 0 << committed(lineSeparator) << oneLineLeft + "\r\n";
+        QTest::newRow("100,000 lines, a typed line separator inside one")
+            << fullOfLines << 4 << 0 << typed(lineSeparator) << fullOfLines;
+        QTest::newRow("100,000 lines, a committed line separator inside one")
+            << fullOfLines << 4 << 0 << committed(lineSeparator) << fullOfLines;
+        QTest::newRow("1 MB, an input method's character")
+            << megabyte << -1 << 0 << committed(QStringLiteral("z")) << megabyte;
+        QTest::newRow("a byte left, '\u00e9' committed over the character before the caret")
+            << byteLeft << -1 << 0 << committed(QStringLiteral("\u00e9"), -1, 1) << byteLeft.chopped(1) + "\u00e9";
+        QTest::newRow("a byte left, '\u00e9' committed over the character after the caret")
+            << byteLeft << int(byteLeft.size()) - 1 << 0 << committed(QStringLiteral("\u00e9"), 0, 1)
+            << byteLeft.chopped(1) + "\u00e9";
+        QTest::newRow("a byte left, '\u00e9' committed over a selected character")
+            << byteLeft << int(byteLeft.size()) - 1 << 1 << committed(QStringLiteral("\u00e9"))
+            << byteLeft.chopped(1) + "\u00e9";
+        QTest::newRow("1 MB, '\u00e9' committed over the character before the caret")
+            << megabyte << -1 << 0 << committed(QStringLiteral("\u00e9"), -1, 1) << megabyte;
+        QTest::newRow("100,000 lines, a letter and a line end committed over the line end before the caret")
+            << fullOfLines << 9 << 0 << committed(QStringLiteral("z\r\n"), -1, 1)
+            << fullOfLines.first(7) + "z" + fullOfLines.sliced(7);
     }
 
     void typingStopsAtTheLimit()
@@ -316,12 +364,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, start);
         QFETCH(int, length);
-        QFETCH(QKeySequence, key);
+        QFETCH(Edit, typing);
         QFETCH(QString, after);
         EditorAt at(text, start, length);
         QSignalSpy refused(&at.editor, &ProgramEditor::insertionRefused);
 
-        QTest::keySequence(&at.editor, key);
+        typing(at.editor);
 
         QVERIFY(at.editor.text() == after);
         QCOMPARE(refused.size(), 0);

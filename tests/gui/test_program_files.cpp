@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <optional>
 #include <sys/stat.h>
@@ -143,6 +144,24 @@ struct RealDialogsFixture {
         });
     }
 };
+
+// What the user types at the caret: a key, or an input method's text put in
+// place of the stretch from replaceFrom (counted from the caret) on.
+using Typing = std::function<void(ProgramEditor &)>;
+
+Typing keyTyped(Qt::Key key, const QString &text)
+{
+    return [=](ProgramEditor &editor) { QTest::sendKeyEvent(QTest::Click, &editor, key, text, Qt::NoModifier); };
+}
+
+Typing committed(const QString &text, int replaceFrom, int replaceLength)
+{
+    return [=](ProgramEditor &editor) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text, replaceFrom, replaceLength);
+        QApplication::sendEvent(&editor, &commit);
+    };
+}
 
 } // namespace
 
@@ -650,32 +669,41 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
-    // The largest program the editor holds, its last character typed, saves
+    // The largest program the editor holds, its last characters typed, saves
     // and opens again as the same text, and nothing more can be typed in.
     void largestProgramSavesAndOpensBack_data()
     {
         QTest::addColumn<QString>("program");
-        QTest::addColumn<int>("typedAtTheEnd");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("typed");
-        QTest::newRow("exactly 1 MB") << programOfBytes(LargestProgramBytes) << 1 << int(Qt::Key_Y) << "y";
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<Typing>("typing");
+        const QString megabyte = programOfBytes(LargestProgramBytes);
+        const QString twoByteMegabyte(LargestProgramBytes / 2, QChar(0xE9));
+        const QString lines = programOfLines(MostProgramLines);
+        const QString lineSeparator(QChar::LineSeparator);
+        QTest::newRow("exactly 1 MB") << megabyte << megabyte.chopped(1) << keyTyped(Qt::Key_Y, "y");
         QTest::newRow("exactly 1 MB of two-byte characters")
-            << QString(LargestProgramBytes / 2, QChar(0xE9)) << 1 << int(Qt::Key_Eacute) << QStringLiteral("\u00e9");
-        QTest::newRow("exactly 100,000 lines") << programOfLines(MostProgramLines) << 2 << int(Qt::Key_Return) << "\r";
+            << twoByteMegabyte << twoByteMegabyte.chopped(1) << keyTyped(Qt::Key_Eacute, QStringLiteral("\u00e9"));
+        QTest::newRow("exactly 100,000 lines") << lines << lines.chopped(2) << keyTyped(Qt::Key_Return, "\r");
+        QTest::newRow("exactly 100,000 lines, the last line end a typed line separator")
+            << lines << lines.chopped(2) << keyTyped(Qt::Key(QChar::LineSeparator), lineSeparator);
+        QTest::newRow("exactly 100,000 lines, the last line end a line separator from an input method")
+            << lines << lines.chopped(2) << committed(lineSeparator, 0, 0);
+        const QString endsAccented = programOfBytes(LargestProgramBytes - 2) + QStringLiteral("\u00e9");
+        QTest::newRow("exactly 1 MB, '\u00e9' from an input method over the 'x' before the caret")
+            << endsAccented << endsAccented.chopped(1) + "x" << committed(QStringLiteral("\u00e9"), -1, 1);
     }
 
     void largestProgramSavesAndOpensBack()
     {
         QFETCH(QString, program);
-        QFETCH(int, typedAtTheEnd);
-        QFETCH(int, key);
-        QFETCH(QString, typed);
+        QFETCH(QString, before);
+        QFETCH(Typing, typing);
         WindowFixture f;
         MainWindow &w = f.start();
         ProgramEditor *editor = programEditor(w);
-        editor->setText(program.chopped(typedAtTheEnd));
+        editor->setText(before);
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key(key), typed, Qt::NoModifier);
+        typing(*editor);
         QVERIFY(editor->text() == program);
         QTest::keyClick(editor, Qt::Key_Z);
         QVERIFY(editor->text() == program);
