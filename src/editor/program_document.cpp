@@ -8,6 +8,7 @@
 #include "dialogs/application.h"
 #include "dialogs/save_changes_prompt.h"
 #include "editor/motion_clock.h"
+#include "editor/program_file.h"
 #include "editor/program_texts.h"
 #include "platform/elided_label.h"
 #include "platform/event_loop.h"
@@ -132,10 +133,12 @@ void ProgramDocument::openProgram()
     if (!choice)
         return;
     QString reason;
-    if (!c_.editor->loadFile(choice->path, &reason)) {
+    const std::optional<QString> text = readProgramFile(choice->path, &reason);
+    if (!text) {
         reportFileProblem(window_, texts::ProgramOpenFailed, choice->path, reason);
         return;
     }
+    c_.editor->setText(*text);
     takeFile(*choice);
 }
 
@@ -146,7 +149,7 @@ bool ProgramDocument::saveProgram()
     if (!choice)
         return false;
     QString reason;
-    if (!c_.editor->saveFile(choice->path, &reason)) {
+    if (!writeProgramFile(choice->path, c_.editor->text(), &reason)) {
         reportFileProblem(window_, texts::ProgramSaveFailed, choice->path, reason);
         return false;
     }

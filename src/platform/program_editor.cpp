@@ -1,22 +1,18 @@
 #include "platform/program_editor.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "core/cp1252.h"
 #include "core/program_size.h"
 #include "platform/program_size_count.h"
-#include "platform/safe_file_write.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,21 +23,6 @@ namespace pelmora {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-
-// Text for the document: every line end becomes one line feed. A line
-// separator (U+2028) would look like a line end in the box while staying
-// inside one line of the program, so it becomes a line end too. The
-// document itself breaks lines at a paragraph separator and at its two frame
-// marks; as line feeds they are counted where a program's size is measured.
-QString withLineFeeds(const QString &text)
-{
-    QString plain = text;
-    plain.replace(CrLf, QLatin1String("\n"));
-    for (const QChar lineEnd : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator),
-                                QChar(u'\uFDD0'), QChar(u'\uFDD1')})
-        plain.replace(lineEnd, QLatin1Char('\n'));
-    return plain;
-}
 
 // What a key would put into the text, by the editor's own rule: nothing for
 // a key that moves or deletes, nor for Ctrl or Ctrl+Shift with a key, which
@@ -91,14 +72,22 @@ QString ProgramEditor::lineFeedText() const
 bool ProgramEditor::fitsInPlaceOfSelection(const QString &text) const
 {
     const QTextCursor cursor = textCursor();
-    const QTextBlock first = document()->findBlock(cursor.selectionStart());
-    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
-    // The lines the selection touches, whole, as they would read with the text in its place.
+    const int start = cursor.selectionStart();
+    return fitsEdit(start, cursor.selectionEnd(), start, start, text);
+}
+
+bool ProgramEditor::fitsEdit(int takenStart, int takenEnd, int from, int to, const QString &text) const
+{
+    const int taken = takenEnd - takenStart;
+    // A stretch after the taken one stood further on before it was taken out.
+    const QTextBlock first = document()->findBlock(std::min(takenStart, from));
+    const QTextBlock last = document()->findBlock(std::max(takenEnd, to + taken));
+    // The lines the edit touches, whole, as they would read after it.
     QTextCursor lines(first);
     lines.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     QString after = lines.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    after.replace(cursor.selectionStart() - first.position(), cursor.selectionEnd() - cursor.selectionStart(),
-                  withLineFeeds(text));
+    after.remove(takenStart - first.position(), taken);
+    after.replace(from - first.position(), to - from, withLineFeeds(text));
     return fitsProgramFile(sizeCount_.sizeWithLinesReplaced(first.blockNumber(), last.blockNumber(), after));
 }
 
@@ -194,21 +183,43 @@ void ProgramEditor::replaceSelection(const QString &text)
 // A key at the limit beeps: a message for every key would be in the way.
 void ProgramEditor::keyPressEvent(QKeyEvent *event)
 {
-    if (const auto typed = typedText(event); typed && !fitsInPlaceOfSelection(*typed)) {
+    const auto typed = typedText(event);
+    if (typed && !fitsInPlaceOfSelection(*typed)) {
         QApplication::beep();
         return;
     }
-    if (event->matches(QKeySequence::InsertLineSeparator)) {
-        insertPlainText(QStringLiteral("\n"));
+    // Qt would keep a line separator, Shift+Enter's too, inside its line.
+    if (typed && (event->matches(QKeySequence::InsertLineSeparator) || typed->contains(QChar::LineSeparator))) {
+        insertPlainText(withLineFeeds(*typed));
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// Qt takes the selection out, then puts the committed text in place of the
+// stretch that the event names around the caret; an end of that stretch
+// outside the text stays at the caret.
 void ProgramEditor::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty() && !fitsInPlaceOfSelection(event->commitString())) {
-        QApplication::beep();
+    const QString committed = event->commitString();
+    if (!committed.isEmpty()) {
+        const QTextCursor cursor = textCursor();
+        const int start = cursor.selectionStart();
+        const int end = cursor.selectionEnd();
+        const int left = document()->characterCount() - (end - start);
+        const auto inText = [left](int position) { return position >= 0 && position < left; };
+        const int from = inText(start + event->replacementStart()) ? start + event->replacementStart() : start;
+        const int to = inText(from + event->replacementLength()) ? from + event->replacementLength() : from;
+        if (!fitsEdit(start, end, std::min(from, to), std::max(from, to), committed)) {
+            QApplication::beep();
+            return;
+        }
+    }
+    if (committed.contains(QChar::LineSeparator)) {
+        QInputMethodEvent lineEnds(event->preeditString(), event->attributes());
+        lineEnds.setCommitString(withLineFeeds(committed), event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&lineEnds);
+        event->setAccepted(lineEnds.isAccepted());
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
@@ -226,39 +237,49 @@ void ProgramEditor::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
-bool ProgramEditor::loadFile(const QString &path, QString *error)
+bool ProgramEditor::isDragFromHere(const QDropEvent &event) const
 {
-    const auto refuse = [error](const QString &why) {
-        if (error)
-            *error = why;
+    return event.source() == viewport();
+}
+
+// Qt would take the dragged text out and put it back in within one edit, and
+// the size count hears of the taking out only when the edit ends: the text
+// put back would be measured against lines that no longer stand, and refused
+// with the dragged text already gone. So the move is made here; Qt's part of
+// the drop ends as if the drag had left.
+void ProgramEditor::dropEvent(QDropEvent *event)
+{
+    if (event->dropAction() != Qt::MoveAction || !event->mimeData()->hasText() || !isDragFromHere(*event)) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    QDragLeaveEvent left;
+    QPlainTextEdit::dragLeaveEvent(&left);
+    if (!moveSelection(cursorForPosition(event->position().toPoint()).position(), event->mimeData()->text())) {
+        emit insertionRefused();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool ProgramEditor::moveSelection(int position, const QString &text)
+{
+    QTextCursor selection = textCursor();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    // Where the text lands once the selection is out; dropped onto itself, it goes back in its place.
+    const int landing = position <= start ? position : position >= end ? position - (end - start) : start;
+    if (!fitsEdit(start, end, landing, landing, text))
         return false;
-    };
-    // Only regular files: opening a pipe would wait until something writes into it.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return refuse(tr("Not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
-    // One byte beyond the limit tells a file that is over it.
-    const QByteArray bytes = file.read(LargestProgramBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refuse(file.errorString());
-    if (bytes.size() > LargestProgramBytes)
-        return refuse(tr("The file is larger than %1 MB.").arg(LargestProgramMegabytes));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromStdU16String(fromCp1252(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
-    text = withLineFeeds(text);
-    // Measured as it will be saved, so that the editor never holds a program
-    // that could not be opened again.
-    const ProgramSize size = savedSize(text);
-    if (size.lines > MostProgramLines)
-        return refuse(tr("The file has more than %1 lines.").arg(MostProgramLines));
-    if (size.bytes > LargestProgramBytes)
-        return refuse(tr("The file is larger than %1 MB once saved with UTF-8 text and CR LF line ends.").arg(LargestProgramMegabytes));
-    setPlainText(text);
+    QTextCursor target(document());
+    target.setPosition(position);
+    selection.beginEditBlock();
+    selection.removeSelectedText();
+    target.insertText(withLineFeeds(text));
+    selection.endEditBlock();
+    setTextCursor(target);
+    ensureCursorVisible();
     return true;
 }
 
@@ -270,11 +291,6 @@ SteadyCaret::SteadyCaret() : flashTime_(QGuiApplication::styleHints()->cursorFla
 SteadyCaret::~SteadyCaret()
 {
     QGuiApplication::styleHints()->setCursorFlashTime(flashTime_);
-}
-
-bool ProgramEditor::saveFile(const QString &path, QString *error) const
-{
-    return writeFileSafely(path, text().toUtf8(), OldTail::Dropped, error);
 }
 
 } // namespace pelmora

@@ -36,26 +36,32 @@ public:
     // once a page rather than on every line played.
     void highlight(int start, int length);
 
-    // Loads a program file: UTF-8 when it is valid UTF-8, Windows-1252
-    // otherwise; any line ends become CR LF. Anything but a regular file, and
-    // a file too large to be a program (over 1 MB or 100,000 lines, also as
-    // it would be saved), is refused. Returns false and says why.
-    bool loadFile(const QString &path, QString *error);
-    // Saves the text as UTF-8 with CR LF line ends. A save that fails leaves
-    // an existing file as it was.
-    bool saveFile(const QString &path, QString *error) const;
-
 signals:
     // A paste or a drop was refused: the program would have grown too large.
     void insertionRefused();
 
 protected:
-    // Shift+Enter and pasted text end lines the way the program counts them.
+    // Shift+Enter, a typed line separator and pasted text end lines the way
+    // the program counts them.
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    // A drag of the selection within the editor moves it whole or not at all.
+    void dropEvent(QDropEvent *event) override;
+    // Whether the drag that a drop ends began in this editor, as Qt's drag
+    // reports it. Virtual: a platform that runs no drag (the offscreen one)
+    // reports no drag's start, and a stand-in can answer instead.
+    virtual bool isDragFromHere(const QDropEvent &event) const;
 
 private:
+    // Whether the program would still be one that Open Program takes after an
+    // edit as Qt makes it: the document's stretch takenStart..takenEnd taken
+    // out, then the stretch from..to of what is left (counted after the
+    // taking out) replaced by the text.
+    bool fitsEdit(int takenStart, int takenEnd, int from, int to, const QString &text) const;
+    // Moves the selection to the document position as one edit, with the
+    // caret behind it; false, with nothing changed, when it would not fit.
+    bool moveSelection(int position, const QString &text);
     // The text with a line feed for every line end.
     QString lineFeedText() const;
     int toCrLf(int documentPosition) const;

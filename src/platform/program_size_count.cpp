@@ -12,6 +12,20 @@ ProgramSize savedSize(QStringView text)
     return savedProgramSize(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
 }
 
+// A line separator (U+2028) would look like a line end in the box while
+// staying inside one line of the program, so it becomes a line end too. The
+// document itself breaks lines at a paragraph separator and at its two frame
+// marks; as line feeds they are counted where a program's size is measured.
+QString withLineFeeds(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (const QChar lineEnd : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator),
+                                QChar(u'\uFDD0'), QChar(u'\uFDD1')})
+        plain.replace(lineEnd, QLatin1Char('\n'));
+    return plain;
+}
+
 ProgramSizeCount::ProgramSizeCount(const QTextDocument &document) : document_(document)
 {
     countChange(0, document.characterCount());

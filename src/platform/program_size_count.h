@@ -3,6 +3,7 @@
 // the text changes. Asking what a replacement would make of it costs the
 // lines it touches, not the whole program: a key in a program of 100,000
 // lines must not copy and measure all of them.
+#include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,11 @@ namespace pelmora {
 
 // The saved size of a text whose line ends may be CR LF, lone CR or lone LF.
 ProgramSize savedSize(QStringView text);
+
+// The text as the editor's document holds it, every line end one line feed.
+// Whatever the document shows as a line end, or breaks its lines at, counts
+// as one: a text is measured in this form before it reaches the document.
+QString withLineFeeds(const QString &text);
 
 class ProgramSizeCount {
 public:

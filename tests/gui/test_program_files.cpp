@@ -1,5 +1,6 @@
-// New, Open and Save of motion programs: the save offer, the file dialogs
-// and what a failed file does (and does not) change.
+// New, Open and Save of motion programs: the save offer, the file dialogs,
+// how a program file is read and written, and what a failed file does (and
+// does not) change.
 #include <QtTest>
 
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QToolTip>
 
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <optional>
 #include <sys/stat.h>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include "dialogs/application.h"
+#include "editor/program_file.h"
 #include "editor/program_texts.h"
 #include "setup/setup_texts.h"
 #include "support/failing_disk.h"
@@ -129,6 +132,24 @@ struct RealDialogsFixture {
         });
     }
 };
+
+// What the user types at the caret: a key, or an input method's text put in
+// place of the stretch from replaceFrom (counted from the caret) on.
+using Typing = std::function<void(ProgramEditor &)>;
+
+Typing keyTyped(Qt::Key key, const QString &text)
+{
+    return [=](ProgramEditor &editor) { QTest::sendKeyEvent(QTest::Click, &editor, key, text, Qt::NoModifier); };
+}
+
+Typing committed(const QString &text, int replaceFrom, int replaceLength)
+{
+    return [=](ProgramEditor &editor) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text, replaceFrom, replaceLength);
+        QApplication::sendEvent(&editor, &commit);
+    };
+}
 
 } // namespace
 
@@ -534,32 +555,143 @@ private slots:
         }
     }
 
-    // The largest program the editor holds, its last character typed, saves
+    // A file is measured as it will be saved: line ends grow to CR LF and
+    // Windows-1252 characters to UTF-8, and what the editor breaks into
+    // lines counts as lines.
+    void readMeasuresTheFileAsSaved_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        const QByteArray megabyteAsSaved = programOfBytes(LargestProgramBytes).toLatin1();
+        QTest::newRow("1 MB once saved, written with LF")
+            << QByteArray(megabyteAsSaved).replace("\r\n", "\n") << QString();
+        QTest::newRow("1 MB and a byte once saved, written with LF")
+            << QByteArray(megabyteAsSaved).replace("\r\n", "\n") + "y"
+            << QStringLiteral("The file is larger than 1 MB once saved with UTF-8 text and CR LF line ends.");
+        QTest::newRow("half a MB and a byte of Windows-1252 accents")
+            << QByteArray(LargestProgramBytes / 2 + 1, '\xe9')
+            << QStringLiteral("The file is larger than 1 MB once saved with UTF-8 text and CR LF line ends.");
+        QTest::newRow("100,001 lines, one ended by a paragraph separator")
+            << (programOfLines(MostProgramLines - 1) + QStringLiteral("x\u2029y")).toUtf8()
+            << QStringLiteral("The file has more than 100000 lines.");
+        QTest::newRow("100,001 lines, one ended by a line separator")
+            << (programOfLines(MostProgramLines - 1) + QStringLiteral("x\u2028y")).toUtf8()
+            << QStringLiteral("The file has more than 100000 lines.");
+    }
+
+    void readMeasuresTheFileAsSaved()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("program.txt"));
+        QVERIFY(writeFile(path, bytes));
+
+        QString error;
+        const std::optional<QString> text = readProgramFile(path, &error);
+
+        QCOMPARE(error, refusal);
+        QCOMPARE(text.has_value(), refusal.isEmpty());
+        if (text)
+            QCOMPARE(text->toUtf8().size(), LargestProgramBytes);
+    }
+
+    void readsUtf8OrWindows1252_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii CR LF") << QByteArray("003,127\r\n127,025\r\n") << "003,127\r\n127,025\r\n";
+        QTest::newRow("LF only") << QByteArray("003,127\n127,025") << "003,127\r\n127,025";
+        QTest::newRow("CR only") << QByteArray("003,127\r127,025") << "003,127\r\n127,025";
+        QTest::newRow("line separator") << QByteArray("003,127\xe2\x80\xa8" "127,025") << "003,127\r\n127,025";
+        QTest::newRow("utf-8 comment") << QByteArray("'Caf\xc3\xa9\r\n003,127\r\n") << "'Café\r\n003,127\r\n";
+        QTest::newRow("windows-1252 comment") << QByteArray("'Caf\xe9 \x80\r\n") << "'Café €\r\n";
+        QTest::newRow("cut utf-8 sequence") << QByteArray("003,127 \xc3") << "003,127 Ã";
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+
+    void readsUtf8OrWindows1252()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("program.txt"));
+        QVERIFY(writeFile(path, bytes));
+
+        QString error;
+        const std::optional<QString> read = readProgramFile(path, &error);
+
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(*read, text);
+    }
+
+    void failedReadSaysWhy_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing file") << QStringLiteral("/nonexistent-folder/program.txt");
+        QTest::newRow("a folder") << QDir::tempPath();
+        if (QFile::exists(QStringLiteral("/dev/zero")))
+            QTest::newRow("a device without end") << QStringLiteral("/dev/zero");
+    }
+
+    void failedReadSaysWhy()
+    {
+        QFETCH(QString, path);
+        QString error;
+        QVERIFY(!readProgramFile(path, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // The editor's text, which ends its lines with CR LF, is written as UTF-8.
+    void writesUtf8WithCrLf()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("program.txt"));
+        ProgramEditor editor;
+        editor.setText(QStringLiteral("'Café\n003,127\n"));
+        QString error;
+        QVERIFY(writeProgramFile(path, editor.text(), &error));
+        QCOMPARE(readAll(path), QByteArray("'Caf\xc3\xa9\r\n003,127\r\n"));
+
+        QVERIFY(!writeProgramFile(folder.filePath(QStringLiteral("missing/program.txt")), editor.text(), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // The largest program the editor holds, its last characters typed, saves
     // and opens again as the same text, and nothing more can be typed in.
     void largestProgramSavesAndOpensBack_data()
     {
         QTest::addColumn<QString>("program");
-        QTest::addColumn<int>("typedAtTheEnd");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("typed");
-        QTest::newRow("exactly 1 MB") << programOfBytes(LargestProgramBytes) << 1 << int(Qt::Key_Y) << "y";
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<Typing>("typing");
+        const QString megabyte = programOfBytes(LargestProgramBytes);
+        const QString twoByteMegabyte(LargestProgramBytes / 2, QChar(0xE9));
+        const QString lines = programOfLines(MostProgramLines);
+        const QString lineSeparator(QChar::LineSeparator);
+        QTest::newRow("exactly 1 MB") << megabyte << megabyte.chopped(1) << keyTyped(Qt::Key_Y, "y");
         QTest::newRow("exactly 1 MB of two-byte characters")
-            << QString(LargestProgramBytes / 2, QChar(0xE9)) << 1 << int(Qt::Key_Eacute) << QStringLiteral("\u00e9");
-        QTest::newRow("exactly 100,000 lines") << programOfLines(MostProgramLines) << 2 << int(Qt::Key_Return) << "\r";
+            << twoByteMegabyte << twoByteMegabyte.chopped(1) << keyTyped(Qt::Key_Eacute, QStringLiteral("\u00e9"));
+        QTest::newRow("exactly 100,000 lines") << lines << lines.chopped(2) << keyTyped(Qt::Key_Return, "\r");
+        QTest::newRow("exactly 100,000 lines, the last line end a typed line separator")
+            << lines << lines.chopped(2) << keyTyped(Qt::Key(QChar::LineSeparator), lineSeparator);
+        QTest::newRow("exactly 100,000 lines, the last line end a line separator from an input method")
+            << lines << lines.chopped(2) << committed(lineSeparator, 0, 0);
+        const QString endsAccented = programOfBytes(LargestProgramBytes - 2) + QStringLiteral("\u00e9");
+        QTest::newRow("exactly 1 MB, '\u00e9' from an input method over the 'x' before the caret")
+            << endsAccented << endsAccented.chopped(1) + "x" << committed(QStringLiteral("\u00e9"), -1, 1);
     }
 
     void largestProgramSavesAndOpensBack()
     {
         QFETCH(QString, program);
-        QFETCH(int, typedAtTheEnd);
-        QFETCH(int, key);
-        QFETCH(QString, typed);
+        QFETCH(QString, before);
+        QFETCH(Typing, typing);
         WindowFixture f;
         MainWindow &w = f.start();
         ProgramEditor *editor = programEditor(w);
-        editor->setText(program.chopped(typedAtTheEnd));
+        editor->setText(before);
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key(key), typed, Qt::NoModifier);
+        typing(*editor);
         QVERIFY(editor->text() == program);
         QTest::keyClick(editor, Qt::Key_Z);
         QVERIFY(editor->text() == program);
